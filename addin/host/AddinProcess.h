@@ -1,0 +1,78 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "base/Clock.h"
+#include "base/Locale.h"
+#include "platform/forms/UiServices.h"
+#include "platform/log/LogWriter.h"
+
+namespace sumora::excel {
+class Application;
+}
+namespace sumora::ledger {
+class LedgerContext;
+}
+namespace sumora::registry {
+class Registry;
+}
+namespace sumora::company {
+class smCompanies;
+}
+
+namespace sumora::host {
+
+// What the host hands the add-in when it loads it.
+struct AddinPorts {
+  base::Clock& clock;
+  const base::Locale& locale;
+  forms::UiServices& ui;
+  std::string dataFolder;   // the user's application-data folder
+  std::string addinFolder;  // the folder that holds the add-in's own files
+  // The diagnostic log's writer; when none is given, a file writer is made on
+  // first use.
+  std::unique_ptr<log::LogWriter> logWriter;
+};
+
+// Everything the add-in keeps for the life of the host process, handed to every
+// class by reference. Constructing it is the add-in's load: it sets the help
+// file and the close wait. There are no globals besides this object.
+class AddinProcess {
+ public:
+  explicit AddinProcess(AddinPorts ports);
+  ~AddinProcess();
+  AddinProcess(const AddinProcess&) = delete;
+  AddinProcess& operator=(const AddinProcess&) = delete;
+
+  base::Clock& clock() const { return ports_.clock; }
+  const base::Locale& locale() const { return ports_.locale; }
+  forms::UiServices& ui() const { return ports_.ui; }
+  const std::string& DataFolder() const { return ports_.dataFolder; }
+  const std::string& AddinFolder() const { return ports_.addinFolder; }
+
+  // gLog: the diagnostic log writer, created on first use.
+  log::LogWriter& Log();
+
+  // The help file: the add-in folder + "/Help/Sumora.chm".
+  std::string helpFile;
+  // Seconds to wait after closing a company file before opening another.
+  std::int16_t closeWaitSeconds;
+  // Whether the report import records the exchanged XML; false at every
+  // main-panel load.
+  bool diagnosticsEnabled = false;
+  // The description of the last failed company-file switch; only overwritten.
+  std::string lastErrorText;
+
+  // Slots that the host and the add-in fill as they come up.
+  std::shared_ptr<excel::Application> excelApp;
+  std::shared_ptr<ledger::LedgerContext> ledger;
+  std::shared_ptr<registry::Registry> registry;
+  std::shared_ptr<company::smCompanies> companies;
+
+ private:
+  AddinPorts ports_;
+};
+
+}  // namespace sumora::host

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace sumora::base {
+
+// Text helpers. Text is UTF-8; case folding touches ASCII letters only.
+std::string_view Trim(std::string_view text);  // blanks and tabs at both ends
+std::string ToUpperAscii(std::string_view text);
+std::string ToLowerAscii(std::string_view text);
+bool EqualsIgnoreCase(std::string_view a, std::string_view b);
+bool StartsWith(std::string_view text, std::string_view prefix);
+bool StartsWithIgnoreCase(std::string_view text, std::string_view prefix);
+std::string ReplaceAll(std::string text, std::string_view from, std::string_view to);
+
+// Hash and equality that fold ASCII letters, for maps keyed case-insensitively.
+struct CaseInsensitiveHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view text) const noexcept;
+};
+struct CaseInsensitiveEqual {
+  using is_transparent = void;
+  bool operator()(std::string_view a, std::string_view b) const noexcept {
+    return EqualsIgnoreCase(a, b);
+  }
+};
+
+}  // namespace sumora::base
