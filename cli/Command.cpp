@@ -1,0 +1,72 @@
+#include <algorithm>
+#include <iostream>
+#include <unistd.h>
+
+#include "base/AppError.h"
+#include "cli/Args.h"
+#include "cli/DataFolder.h"
+#include "cli/Verb.h"
+
+namespace sumora::cli {
+namespace {
+
+constexpr int kUsageStatus = 2;
+
+void PrintOverview(std::ostream& out, const std::vector<Verb>& verbs) {
+  out << "Usage: sumora [--home DIR] [--no-wait] VERB [ARGS...]\n\n"
+         "Brings general-ledger figures of the accounting program into workbooks.\n\n"
+         "Verbs:\n";
+  for (const auto& verb : verbs) {
+    out << "  " << verb.name << std::string(verb.name.size() < 12 ? 12 - verb.name.size() : 1, ' ')
+        << verb.summary << "\n";
+  }
+  out << "\nOptions:\n"
+         "  --home DIR  the data folder (default $SUMORA_HOME, else $XDG_DATA_HOME/sumora,\n"
+         "              else ~/.local/share/sumora)\n"
+         "  --no-wait   record the waits of company-file switching instead of sleeping\n"
+         "  --help      this text; VERB --help describes one verb\n";
+}
+
+}  // namespace
+
+int RunCommand(std::span<const std::string> words, std::ostream& out, std::ostream& err) {
+  CommandContext context{ResolveDataFolder(ProcessEnv), false, out, err,
+                         ::isatty(STDERR_FILENO) != 0};
+  auto verbs = AllVerbs();
+  std::size_t at = 0;
+  for (; at < words.size(); ++at) {
+    if (words[at] == "--home" && at + 1 < words.size()) {
+      context.dataFolder = words[++at];
+    } else if (words[at] == "--no-wait") {
+      context.noWait = true;
+    } else {
+      break;
+    }
+  }
+  if (at == words.size() || words[at] == "--help" || words[at] == "-h" || words[at] == "help") {
+    PrintOverview(at == words.size() ? err : out, verbs);
+    return at == words.size() ? kUsageStatus : 0;
+  }
+  const std::string& name = words[at];
+  auto verb = std::find_if(verbs.begin(), verbs.end(), [&](const Verb& v) { return v.name == name; });
+  if (verb == verbs.end()) {
+    err << "sumora: unknown verb '" << name << "' (see sumora --help)\n";
+    return kUsageStatus;
+  }
+  std::vector<std::string> rest(words.begin() + static_cast<std::ptrdiff_t>(at) + 1, words.end());
+  if (std::find(rest.begin(), rest.end(), "--help") != rest.end()) {
+    out << verb->usage;
+    return 0;
+  }
+  try {
+    return verb->run(context, rest);
+  } catch (const UsageError& error) {
+    err << "sumora " << name << ": " << error.what() << "\n\n" << verb->usage;
+    return kUsageStatus;
+  } catch (const base::AppError& error) {
+    err << "sumora " << name << ": " << error.description() << "\n";
+    return 1;
+  }
+}
+
+}  // namespace sumora::cli
