@@ -20,13 +20,15 @@ void ShowMessage(std::ostream& messages, std::string_view text) {
 }
 
 [[noreturn]] void Fail(std::string description) {
-  throw base::AppError(base::kErrApplicationDefined, std::string(kProgramTitle), std::move(description));
+  throw base::AppError(base::kErrApplicationDefined, std::string(kProgramTitle),
+                       std::move(description));
 }
 
 // The caller owns the handles it opens; this closes one when its work is done.
 class KeyHandle {
  public:
-  KeyHandle(RegistryFunctions& functions, std::uint32_t handle) : functions_(functions), handle_(handle) {}
+  KeyHandle(RegistryFunctions& functions, std::uint32_t handle)
+      : functions_(functions), handle_(handle) {}
   ~KeyHandle() {
     if (handle_ != 0) functions_.CloseKey(handle_);
   }
@@ -138,7 +140,8 @@ int RegistrationCommand::Run(std::string_view commandLine) {
 void RegistrationCommand::FindOptionsKey() {
   optionsKey_.clear();
   for (int version = kNewestVersion; version >= kOldestVersion; --version) {
-    std::string path = "\\Software\\Microsoft\\Office\\" + std::to_string(version) + ".0\\Excel\\Options";
+    std::string path =
+        "\\Software\\Microsoft\\Office\\" + std::to_string(version) + ".0\\Excel\\Options";
     if (functions_.KeyExists(path)) {
       optionsKey_ = path;
       return;
@@ -159,7 +162,8 @@ void RegistrationCommand::Register() {
   if (walk.entryFound) return;
   std::string name = NewEntryName(items, walk.greatestName);
   if (!functions_.SetValue(key.get(), name, std::string(kEntryData), kRegSz)) {
-    Fail("The value " + name + " cannot be written to the key HKEY_CURRENT_USER" + optionsKey_ + ".");
+    Fail("The value " + name + " cannot be written to the key HKEY_CURRENT_USER" + optionsKey_ +
+         ".");
   }
 }
 
@@ -172,7 +176,8 @@ void RegistrationCommand::Unregister() {
     if (!IsOpenEntry(item)) continue;
     std::string name(NameIn(item.name));
     if (functions_.DeleteValue(key.get(), name) != kErrorSuccess) {
-      Fail("The value " + name + " cannot be removed from the key HKEY_CURRENT_USER" + optionsKey_ + ".");
+      Fail("The value " + name + " cannot be removed from the key HKEY_CURRENT_USER" + optionsKey_ +
+           ".");
     }
   }
 }

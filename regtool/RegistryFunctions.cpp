@@ -13,12 +13,18 @@ using registry::ValueType;
 
 std::optional<std::string_view> PredefinedRootName(std::uint32_t handle) {
   switch (handle) {
-    case kHkeyClassesRoot: return "HKEY_CLASSES_ROOT";
-    case kHkeyCurrentUser: return "HKEY_CURRENT_USER";
-    case kHkeyLocalMachine: return "HKEY_LOCAL_MACHINE";
-    case kHkeyUsers: return "HKEY_USERS";
-    case kHkeyCurrentConfig: return "HKEY_CURRENT_CONFIG";
-    default: return std::nullopt;
+    case kHkeyClassesRoot:
+      return "HKEY_CLASSES_ROOT";
+    case kHkeyCurrentUser:
+      return "HKEY_CURRENT_USER";
+    case kHkeyLocalMachine:
+      return "HKEY_LOCAL_MACHINE";
+    case kHkeyUsers:
+      return "HKEY_USERS";
+    case kHkeyCurrentConfig:
+      return "HKEY_CURRENT_CONFIG";
+    default:
+      return std::nullopt;
   }
 }
 
@@ -67,12 +73,14 @@ std::optional<RegistryValue> ToRegistryValue(std::string name, const RegistryDat
     if (type == kRegSz) return RegistryValue{std::move(name), ValueType::String, *text};
     if (type == kRegExpandSz) return RegistryValue{std::move(name), ValueType::ExpandString, *text};
     // The text's own nulls end its strings; the written data adds one more.
-    return RegistryValue{std::move(name), ValueType::MultiString, WithoutTrailingNulls(*text + '\0', 2)};
+    return RegistryValue{std::move(name), ValueType::MultiString,
+                         WithoutTrailingNulls(*text + '\0', 2)};
   }
   if (type == kRegBinary) {
     auto bytes = std::get_if<std::vector<std::uint8_t>>(&value);
     if (bytes == nullptr) return std::nullopt;
-    return RegistryValue{std::move(name), ValueType::Binary, std::string(bytes->begin(), bytes->end())};
+    return RegistryValue{std::move(name), ValueType::Binary,
+                         std::string(bytes->begin(), bytes->end())};
   }
   auto number = AsNumber(value);
   if (!number) return std::nullopt;
@@ -146,7 +154,9 @@ std::uint32_t RegistryFunctions::OpenKey(std::string_view name) {
   return NewHandle(*FullPath(name));
 }
 
-void RegistryFunctions::CloseKey(std::uint32_t handle) { handles_.erase(handle); }
+void RegistryFunctions::CloseKey(std::uint32_t handle) {
+  handles_.erase(handle);
+}
 
 bool RegistryFunctions::KeyExists(std::string_view name) const {
   auto path = FullPath(name);
@@ -186,13 +196,16 @@ RegistryData RegistryFunctions::ReadValue(std::uint32_t handle, std::string_view
   type = kRegNone;
   Resolved key = ResolveHandle(handle);
   if (key.error != kErrorSuccess) return {};
-  auto value = Safely([&] { return registry_.Value(key.path, name); }, std::optional<RegistryValue>());
+  auto value =
+      Safely([&] { return registry_.Value(key.path, name); }, std::optional<RegistryValue>());
   if (!value) return {};
   type = static_cast<std::uint32_t>(value->type);
   return Convert(*value);
 }
 
-std::uint32_t RegistryFunctions::ConnectRemote(std::string_view, std::uint32_t) { return 0; }
+std::uint32_t RegistryFunctions::ConnectRemote(std::string_view, std::uint32_t) {
+  return 0;
+}
 
 std::vector<NamedData> RegistryFunctions::EnumerateValues(std::uint32_t handle) const {
   std::vector<NamedData> items;
@@ -217,7 +230,8 @@ RegistryData RegistryFunctions::Convert(const RegistryValue& value) const {
       return std::vector<std::uint8_t>(value.data.begin(), value.data.end());
     case ValueType::Dword:
       if (value.data.size() < 4) return {};
-      return static_cast<std::int32_t>(RegistryValue{"", ValueType::Dword, value.data.substr(0, 4)}.AsNumber());
+      return static_cast<std::int32_t>(
+          RegistryValue{"", ValueType::Dword, value.data.substr(0, 4)}.AsNumber());
   }
   return {};
 }

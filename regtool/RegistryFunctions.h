@@ -40,7 +40,8 @@ inline constexpr std::size_t kNameBufferLength = 260;
 
 // A value's data as SetValue takes it and ReadValue gives it: nothing, a text,
 // bytes, or a 32-bit number.
-using RegistryData = std::variant<std::monostate, std::string, std::vector<std::uint8_t>, std::int32_t>;
+using RegistryData =
+    std::variant<std::monostate, std::string, std::vector<std::uint8_t>, std::int32_t>;
 
 // One item of EnumerateValues: the name buffer and the converted data.
 struct NamedData {

@@ -78,7 +78,8 @@ void AddEntry(const AddinProcess& process, const std::string& optionsKeyPath) {
   OpenWalk walk = WalkOpenValues(*values);
   if (walk.entryFound) return;
   std::string name = NewEntryName(registry, *key, walk.greatestName);
-  if (!registry.SetValue(*key, registry::RegistryValue::Text(name, std::string(kQBFunctionsEntry)))) {
+  if (!registry.SetValue(*key,
+                         registry::RegistryValue::Text(name, std::string(kQBFunctionsEntry)))) {
     Fail("The value " + name + " cannot be written to " + *key + ".");
   }
 }
@@ -89,7 +90,9 @@ std::string ExcelKeyPath(std::string_view version) {
   return std::string(kOfficeKeyPath) + std::string(version) + "\\Excel";
 }
 
-std::string ExcelOptionsKeyPath(std::string_view version) { return ExcelKeyPath(version) + "\\Options"; }
+std::string ExcelOptionsKeyPath(std::string_view version) {
+  return ExcelKeyPath(version) + "\\Options";
+}
 
 std::string FindExcelVersion(const AddinProcess& process) {
   for (int n = kNewestVersion; n >= kOldestVersion; --n) {

@@ -23,7 +23,9 @@ MemoryRegistry Load(const std::filesystem::path& file) {
 FileRegistry::FileRegistry(std::filesystem::path file)
     : file_(std::move(file)), tree_(Load(file_)) {}
 
-bool FileRegistry::KeyExists(std::string_view keyPath) const { return tree_.KeyExists(keyPath); }
+bool FileRegistry::KeyExists(std::string_view keyPath) const {
+  return tree_.KeyExists(keyPath);
+}
 
 std::vector<std::string> FileRegistry::SubKeyNames(std::string_view keyPath) const {
   return tree_.SubKeyNames(keyPath);
@@ -83,8 +85,9 @@ std::filesystem::path RegistryFilePath(const base::EnvLookup& env) {
   if (auto file = env("SUMORA_REGISTRY"); file && !file->empty()) return *file;
   std::string folder = base::ResolveDataFolder(env);
   if (folder.empty()) {
-    throw base::AppError(base::kErrPathFileAccess, "Sumora:FileRegistry",
-                         "No place for the registry file: set SUMORA_REGISTRY, SUMORA_HOME or HOME.");
+    throw base::AppError(
+        base::kErrPathFileAccess, "Sumora:FileRegistry",
+        "No place for the registry file: set SUMORA_REGISTRY, SUMORA_HOME or HOME.");
   }
   return std::filesystem::path(folder) / kRegistryFileName;
 }

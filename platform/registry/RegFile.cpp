@@ -26,7 +26,9 @@ std::string_view TrimRight(std::string_view text) {
 }
 
 // Names stand on one line of the file, so they may hold no line break or null.
-bool FitsOnLine(std::string_view text) { return text.find_first_of(std::string_view("\r\n\0", 3)) == std::string_view::npos; }
+bool FitsOnLine(std::string_view text) {
+  return text.find_first_of(std::string_view("\r\n\0", 3)) == std::string_view::npos;
+}
 
 int HexDigitValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -38,7 +40,8 @@ int HexDigitValue(char c) {
 std::string Hex(std::uint32_t number, int digits) {
   static constexpr char kDigits[] = "0123456789abcdef";
   std::string out(static_cast<std::size_t>(digits), '0');
-  for (int i = digits - 1; i >= 0; --i, number >>= 4) out[static_cast<std::size_t>(i)] = kDigits[number & 0xF];
+  for (int i = digits - 1; i >= 0; --i, number >>= 4)
+    out[static_cast<std::size_t>(i)] = kDigits[number & 0xF];
   return out;
 }
 
@@ -93,7 +96,8 @@ class Parser {
   RegistryValue ReadData(std::string name, std::string_view data) const;
   RegistryValue TypedValue(std::string name, std::uint32_t type, std::string bytes) const;
   std::string ReadBytes(std::string_view list) const;
-  std::uint32_t ReadHex(std::string_view digits, std::size_t maxDigits, std::string_view reason) const;
+  std::uint32_t ReadHex(std::string_view digits, std::size_t maxDigits,
+                        std::string_view reason) const;
 
   std::string_view fileName_;
   std::size_t lineNumber_ = 1;
@@ -161,7 +165,8 @@ void Parser::ReadLine(std::string_view line) {
 void Parser::ReadSection(std::string_view line) {
   if (line.back() != ']') Fail("a key line must end with \"]\"");
   std::string_view path = line.substr(1, line.size() - 2);
-  if (!path.empty() && path.front() == '-') Fail("key deletions ([-...]) do not belong in a registry file");
+  if (!path.empty() && path.front() == '-')
+    Fail("key deletions ([-...]) do not belong in a registry file");
   auto parts = SplitKeyPath(path);
   if (parts.empty() || !base::EqualsIgnoreCase(parts.front(), kCurrentUserRoot)) {
     Fail("keys must lie under " + std::string(kCurrentUserRoot));
@@ -214,8 +219,9 @@ RegistryValue Parser::ReadData(std::string name, std::string_view data) const {
   }
   if (data == "-") Fail("value deletions (=-) do not belong in a registry file");
   if (base::StartsWithIgnoreCase(data, "dword:")) {
-    return RegistryValue::Number(std::move(name),
-                                 ReadHex(data.substr(6), 8, "dword: takes one to eight hexadecimal digits"));
+    return RegistryValue::Number(
+        std::move(name),
+        ReadHex(data.substr(6), 8, "dword: takes one to eight hexadecimal digits"));
   }
   if (base::StartsWithIgnoreCase(data, "hex:")) {
     return {std::move(name), ValueType::Binary, ReadBytes(data.substr(4))};
@@ -223,7 +229,8 @@ RegistryValue Parser::ReadData(std::string name, std::string_view data) const {
   if (base::StartsWithIgnoreCase(data, "hex(")) {
     std::size_t close = data.find("):");
     if (close == std::string_view::npos) Fail("expected hex(<type>): before the data");
-    std::uint32_t type = ReadHex(data.substr(4, close - 4), 8, "hex(<type>) takes a hexadecimal type number");
+    std::uint32_t type =
+        ReadHex(data.substr(4, close - 4), 8, "hex(<type>) takes a hexadecimal type number");
     return TypedValue(std::move(name), type, ReadBytes(data.substr(close + 2)));
   }
   Fail("expected a quoted text, dword: or hex data after \"=\"");
@@ -236,13 +243,15 @@ RegistryValue Parser::TypedValue(std::string name, std::uint32_t type, std::stri
     case 1:
       return {std::move(name), ValueType::String, WithoutTrailingNulls(FromUtf16Bytes(bytes), 1)};
     case 2:
-      return {std::move(name), ValueType::ExpandString, WithoutTrailingNulls(FromUtf16Bytes(bytes), 1)};
+      return {std::move(name), ValueType::ExpandString,
+              WithoutTrailingNulls(FromUtf16Bytes(bytes), 1)};
     case 3:
       return {std::move(name), ValueType::Binary, std::move(bytes)};
     case 4:
       return {std::move(name), ValueType::Dword, std::move(bytes)};
     case 7:
-      return {std::move(name), ValueType::MultiString, WithoutTrailingNulls(FromUtf16Bytes(bytes), 2)};
+      return {std::move(name), ValueType::MultiString,
+              WithoutTrailingNulls(FromUtf16Bytes(bytes), 2)};
     default:
       Fail("value type hex(" + Hex(type, 1) + ") is not supported");
   }
@@ -254,8 +263,10 @@ std::string Parser::ReadBytes(std::string_view list) const {
   if (list.empty()) return bytes;
   for (std::size_t start = 0;;) {
     std::size_t comma = list.find(',', start);
-    std::string_view token = base::Trim(list.substr(start, comma == std::string_view::npos ? comma : comma - start));
-    bytes.push_back(static_cast<char>(ReadHex(token, 2, "hex data must be hexadecimal bytes separated by commas")));
+    std::string_view token =
+        base::Trim(list.substr(start, comma == std::string_view::npos ? comma : comma - start));
+    bytes.push_back(static_cast<char>(
+        ReadHex(token, 2, "hex data must be hexadecimal bytes separated by commas")));
     if (comma == std::string_view::npos) return bytes;
     start = comma + 1;
   }
@@ -331,7 +342,8 @@ std::string ValueLine(const RegistryValue& value) {
     case ValueType::ExpandString:
       return HexData(head + "hex(2):", ToUtf16Bytes(value.data + nul));
     case ValueType::MultiString:
-      return HexData(head + "hex(7):", ToUtf16Bytes(value.data.empty() ? nul : value.data + nul + nul));
+      return HexData(head + "hex(7):",
+                     ToUtf16Bytes(value.data.empty() ? nul : value.data + nul + nul));
     case ValueType::Binary:
       return HexData(head + "hex:", value.data);
     case ValueType::Dword:

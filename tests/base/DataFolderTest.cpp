@@ -1,8 +1,8 @@
-#include "base/DataFolder.h"
-
 #include <gtest/gtest.h>
 
 #include <map>
+
+#include "base/DataFolder.h"
 
 namespace sumora::base {
 namespace {

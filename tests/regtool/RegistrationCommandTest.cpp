@@ -1,5 +1,3 @@
-#include "regtool/RegistrationCommand.h"
-
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -7,6 +5,7 @@
 
 #include "base/Files.h"
 #include "platform/registry/MemoryRegistry.h"
+#include "regtool/RegistrationCommand.h"
 #include "tests/support/TempFolder.h"
 
 namespace sumora::regtool {
@@ -18,10 +17,13 @@ using ValueList = std::vector<RegistryValue>;
 const std::string kEntry(kEntryData);
 
 std::string Options(std::string_view version) {
-  return "HKEY_CURRENT_USER\\Software\\Microsoft\\Office\\" + std::string(version) + "\\Excel\\Options";
+  return "HKEY_CURRENT_USER\\Software\\Microsoft\\Office\\" + std::string(version) +
+         "\\Excel\\Options";
 }
 
-RegistryValue Other(std::string name) { return RegistryValue::Text(std::move(name), "/A \"Other.Functions\""); }
+RegistryValue Other(std::string name) {
+  return RegistryValue::Text(std::move(name), "/A \"Other.Functions\"");
+}
 
 // Counts the changes asked of it; can refuse every change.
 class CountingRegistry : public registry::MemoryRegistry {
@@ -53,13 +55,16 @@ class RegistrationCommandTest : public testing::Test {
     for (const auto& value : values) registry_.MemoryRegistry::SetValue(Options(version), value);
   }
   int Run(std::string_view commandLine) {
-    RegistryFunctions functions(registry_, [](const char*) { return std::optional<std::string>(); });
+    RegistryFunctions functions(registry_,
+                                [](const char*) { return std::optional<std::string>(); });
     RegistrationCommand command(functions, messages_);
     int status = command.Run(commandLine);
     EXPECT_EQ(functions.OpenHandleCount(), 0u);
     return status;
   }
-  ValueList Values(std::string_view version) const { return registry_.Values(Options(version)).value_or(ValueList{}); }
+  ValueList Values(std::string_view version) const {
+    return registry_.Values(Options(version)).value_or(ValueList{});
+  }
 
   CountingRegistry registry_;
   std::ostringstream messages_;
@@ -76,7 +81,7 @@ TEST_F(RegistrationCommandTest, RegisterAddsTheEntryUnderANewOpenName) {
       {{Other("OPEN")}, "OPEN1"},
       {{Other("OPEN"), Other("OPEN9")}, "OPEN10"},
       {{Other("OPEN"), Other("OPEN12")}, "OPEN13"},
-      {{Other("OPEN123")}, "OPEN124"},  // every digit after OPEN counts
+      {{Other("OPEN123")}, "OPEN124"},                // every digit after OPEN counts
       {{Other("OPEN9"), Other("OPEN10")}, "OPEN11"},  // OPEN10 is computed but taken
       {{Other("OPEN"), Other("open1")}, "OPEN2"},
       {{Other("OPENX")}, "OPEN1"},
@@ -98,7 +103,8 @@ TEST_F(RegistrationCommandTest, RegisterAddsTheEntryUnderANewOpenName) {
 }
 
 TEST_F(RegistrationCommandTest, OnlyTheHighestOptionsKeyChangesAndOnlyOnce) {
-  registry_.MemoryRegistry::CreateKey("HKEY_CURRENT_USER\\Software\\Microsoft\\Office\\16.0\\Excel");
+  registry_.MemoryRegistry::CreateKey(
+      "HKEY_CURRENT_USER\\Software\\Microsoft\\Office\\16.0\\Excel");
   AddOptions("14.0", {Other("OPEN")});
   AddOptions("11.0", {Other("OPEN")});
   EXPECT_EQ(Run("/REGISTER"), kExitSuccess);
@@ -115,8 +121,9 @@ TEST_F(RegistrationCommandTest, CommandLineMustBeOneOfTheTwoOptions) {
     std::size_t values;  // in the options afterwards
   };
   const Case cases[] = {
-      {"/register", kExitSuccess, 1}, {"/Register", kExitSuccess, 1}, {"/REGISTER x", kExitUsage, 0},
-      {"", kExitUsage, 0},           {"REGISTER", kExitUsage, 0},    {" /REGISTER", kExitUsage, 0},
+      {"/register", kExitSuccess, 1},   {"/Register", kExitSuccess, 1},
+      {"/REGISTER x", kExitUsage, 0},   {"", kExitUsage, 0},
+      {"REGISTER", kExitUsage, 0},      {" /REGISTER", kExitUsage, 0},
       {"/unregister", kExitSuccess, 0},
   };
   for (const auto& c : cases) {
@@ -126,20 +133,24 @@ TEST_F(RegistrationCommandTest, CommandLineMustBeOneOfTheTwoOptions) {
     AddOptions("15.0", {});
     EXPECT_EQ(Run(c.commandLine), c.status);
     EXPECT_EQ(Values("15.0").size(), c.values);
-    EXPECT_EQ(messages_.str(), c.status == kExitUsage
-                                   ? "SumoraReg: Unknown command option.  Use either /REGISTER or /UNREGISTER\n"
-                                   : "");
+    EXPECT_EQ(messages_.str(),
+              c.status == kExitUsage
+                  ? "SumoraReg: Unknown command option.  Use either /REGISTER or /UNREGISTER\n"
+                  : "");
   }
   EXPECT_EQ(CommandLineText({"/REGISTER", "x"}), "/REGISTER x");
   EXPECT_EQ(CommandLineText({}), "");
 }
 
 TEST_F(RegistrationCommandTest, WithoutOptionsKeyNothingIsWrittenAnywhere) {
-  registry_.MemoryRegistry::CreateKey("HKEY_CURRENT_USER\\Software\\Microsoft\\Office\\17.0\\Excel\\Options");
-  registry_.MemoryRegistry::CreateKey("HKEY_CURRENT_USER\\Software\\Microsoft\\Office\\14.0\\Excel");
+  registry_.MemoryRegistry::CreateKey(
+      "HKEY_CURRENT_USER\\Software\\Microsoft\\Office\\17.0\\Excel\\Options");
+  registry_.MemoryRegistry::CreateKey(
+      "HKEY_CURRENT_USER\\Software\\Microsoft\\Office\\14.0\\Excel");
   EXPECT_EQ(Run("/REGISTER"), kExitError);
   EXPECT_EQ(messages_.str(),
-            "SumoraReg: Error: No Excel options key was found for versions 11 to 16; nothing was registered.\n");
+            "SumoraReg: Error: No Excel options key was found for versions 11 to 16; nothing was "
+            "registered.\n");
   EXPECT_EQ(Run("/UNREGISTER"), kExitSuccess);  // nothing is registered anywhere
   EXPECT_EQ(registry_.changes, 0);
   EXPECT_TRUE(registry_.Values("HKEY_CURRENT_USER")->empty());
@@ -188,10 +199,12 @@ TEST(RunSumoraReg, UnreadableRegistryFileIsAnErrorAndStaysAsItWas) {
   EXPECT_EQ(base::ReadWholeFile(file), text);
 
   messages.str("");
-  EXPECT_EQ(RunSumoraReg({"/REGISTER"}, [](const char*) { return std::optional<std::string>(); }, messages),
+  EXPECT_EQ(RunSumoraReg(
+                {"/REGISTER"}, [](const char*) { return std::optional<std::string>(); }, messages),
             kExitError);
   EXPECT_EQ(messages.str(),
-            "SumoraReg: Error: No place for the registry file: set SUMORA_REGISTRY, SUMORA_HOME or HOME.\n");
+            "SumoraReg: Error: No place for the registry file: set SUMORA_REGISTRY, SUMORA_HOME or "
+            "HOME.\n");
 }
 
 }  // namespace

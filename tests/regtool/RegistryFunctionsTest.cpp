@@ -1,9 +1,8 @@
-#include "regtool/RegistryFunctions.h"
-
 #include <gtest/gtest.h>
 
 #include "base/AppError.h"
 #include "platform/registry/MemoryRegistry.h"
+#include "regtool/RegistryFunctions.h"
 
 namespace sumora::regtool {
 namespace {
@@ -27,7 +26,9 @@ class RecordingRegistry : public registry::MemoryRegistry {
 // Every call fails with an error.
 class FailingRegistry : public registry::MemoryRegistry {
  public:
-  [[noreturn]] static void Fail() { throw base::AppError(base::kErrPathFileAccess, "test", "broken"); }
+  [[noreturn]] static void Fail() {
+    throw base::AppError(base::kErrPathFileAccess, "test", "broken");
+  }
   bool KeyExists(std::string_view) const override { Fail(); }
   bool CreateKey(std::string_view) override { Fail(); }
   bool DeleteKey(std::string_view) override { Fail(); }
@@ -61,8 +62,10 @@ TEST_F(RegistryFunctionsTest, KeyNamesAreRelativeToTheRootKeyAndDefaultPath) {
   };
   const Case cases[] = {
       {kHkeyCurrentUser, "", "Software", "HKEY_CURRENT_USER\\Software", true},
-      {kHkeyCurrentUser, "", "\\Software\\Microsoft", "HKEY_CURRENT_USER\\Software\\Microsoft", true},
-      {kHkeyCurrentUser, "\\Software", "\\Microsoft\\Office", "HKEY_CURRENT_USER\\Software\\Microsoft\\Office", true},
+      {kHkeyCurrentUser, "", "\\Software\\Microsoft", "HKEY_CURRENT_USER\\Software\\Microsoft",
+       true},
+      {kHkeyCurrentUser, "\\Software", "\\Microsoft\\Office",
+       "HKEY_CURRENT_USER\\Software\\Microsoft\\Office", true},
       {kHkeyCurrentUser, "", "Microsoft", "HKEY_CURRENT_USER\\Microsoft", false},
       {kHkeyLocalMachine, "", "Software", "HKEY_LOCAL_MACHINE\\Software", false},
   };
@@ -127,17 +130,30 @@ TEST_F(RegistryFunctionsTest, SetValueAndReadValueConvertByType) {
   const std::string list("a\0b\0", 4);
   const Case cases[] = {
       {"Text", kRegSz, std::string("C:\\Data \"x\" \xC3\xA9"),
-       RegistryValue::Text("Text", "C:\\Data \"x\" \xC3\xA9"), std::string("C:\\Data \"x\" \xC3\xA9")},
-      {"Number as text", kRegSz, std::int32_t{7}, RegistryValue::Text("Number as text", "7"), std::string("7")},
+       RegistryValue::Text("Text", "C:\\Data \"x\" \xC3\xA9"),
+       std::string("C:\\Data \"x\" \xC3\xA9")},
+      {"Number as text", kRegSz, std::int32_t{7}, RegistryValue::Text("Number as text", "7"),
+       std::string("7")},
       {"Empty", kRegSz, std::monostate{}, RegistryValue::Text("Empty", ""), std::string()},
-      {"Expand", kRegExpandSz, std::string("%HOME%\\x%NOPE%%"),
-       {"Expand", ValueType::ExpandString, "%HOME%\\x%NOPE%%"}, std::string("/home/someone\\x%NOPE%%")},
-      {"Bytes", kRegBinary, Bytes{0, 1, 255}, {"Bytes", ValueType::Binary, std::string("\0\1\xff", 3)},
+      {"Expand",
+       kRegExpandSz,
+       std::string("%HOME%\\x%NOPE%%"),
+       {"Expand", ValueType::ExpandString, "%HOME%\\x%NOPE%%"},
+       std::string("/home/someone\\x%NOPE%%")},
+      {"Bytes",
+       kRegBinary,
+       Bytes{0, 1, 255},
+       {"Bytes", ValueType::Binary, std::string("\0\1\xff", 3)},
        Bytes{0, 1, 255}},
       {"No bytes", kRegBinary, Bytes{}, {"No bytes", ValueType::Binary, ""}, std::monostate{}},
-      {"Negative", kRegDword, std::int32_t{-2}, RegistryValue::Number("Negative", 0xFFFFFFFE), std::int32_t{-2}},
-      {"From text", kRegDword, std::string("42"), RegistryValue::Number("From text", 42), std::int32_t{42}},
-      {"List", kRegMultiSz, list, {"List", ValueType::MultiString, std::string("a\0b", 3)},
+      {"Negative", kRegDword, std::int32_t{-2}, RegistryValue::Number("Negative", 0xFFFFFFFE),
+       std::int32_t{-2}},
+      {"From text", kRegDword, std::string("42"), RegistryValue::Number("From text", 42),
+       std::int32_t{42}},
+      {"List",
+       kRegMultiSz,
+       list,
+       {"List", ValueType::MultiString, std::string("a\0b", 3)},
        std::string("a\0b", 3)},
   };
   std::uint32_t key = functions_.CreateKey("Software\\Quenlark");
@@ -174,11 +190,12 @@ TEST_F(RegistryFunctionsTest, EnumerateValuesGivesNameBuffersInRegistryOrder) {
   std::string buffer = "OPEN";
   buffer.push_back('\0');
   buffer.resize(260, ' ');
-  EXPECT_EQ(functions_.EnumerateValues(key), (std::vector<NamedData>{
-                                                 {buffer, entry},
-                                                 {"Count" + std::string(1, '\0') + std::string(254, ' '), std::int32_t{3}},
-                                                 {longName, std::string("long")},
-                                             }));
+  EXPECT_EQ(functions_.EnumerateValues(key),
+            (std::vector<NamedData>{
+                {buffer, entry},
+                {"Count" + std::string(1, '\0') + std::string(254, ' '), std::int32_t{3}},
+                {longName, std::string("long")},
+            }));
   std::uint32_t type = 0;
   EXPECT_EQ(functions_.ReadValue(key, longName, type), RegistryData(std::string("long")));
   EXPECT_TRUE(functions_.EnumerateValues(12345).empty());

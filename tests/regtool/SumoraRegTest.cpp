@@ -20,12 +20,17 @@ using ValueList = std::vector<RegistryValue>;
 const std::string kEntry = "/A \"Sumora.QBFunctions\"";
 
 std::string Options(std::string_view version) {
-  return "HKEY_CURRENT_USER\\Software\\Microsoft\\Office\\" + std::string(version) + "\\Excel\\Options";
+  return "HKEY_CURRENT_USER\\Software\\Microsoft\\Office\\" + std::string(version) +
+         "\\Excel\\Options";
 }
 
-RegistryValue Other(std::string name) { return RegistryValue::Text(std::move(name), "/A \"Other.Functions\""); }
+RegistryValue Other(std::string name) {
+  return RegistryValue::Text(std::move(name), "/A \"Other.Functions\"");
+}
 
-std::string Quoted(const std::string& text) { return "'" + text + "'"; }
+std::string Quoted(const std::string& text) {
+  return "'" + text + "'";
+}
 
 class SumoraRegTest : public testing::Test {
  protected:
@@ -77,7 +82,8 @@ TEST_F(SumoraRegTest, RegistersOnceInTheHighestVersionAndUnregisters) {
   Outcome first = Run("/REGISTER");
   EXPECT_EQ(first.status, 0);
   EXPECT_EQ(first.messages, "");
-  const ValueList registered = {Other("OPEN"), Other("OPEN9"), RegistryValue::Text("OPEN10", kEntry)};
+  const ValueList registered = {Other("OPEN"), Other("OPEN9"),
+                                RegistryValue::Text("OPEN10", kEntry)};
   EXPECT_EQ(ValidFileValues("14.0"), registered);
   EXPECT_EQ(ValidFileValues("11.0"), ValueList{Other("OPEN")});
 
@@ -90,7 +96,8 @@ TEST_F(SumoraRegTest, RegistersOnceInTheHighestVersionAndUnregisters) {
 
   Outcome refused = Run("/REGISTER x");
   EXPECT_EQ(refused.status, 2);
-  EXPECT_EQ(refused.messages, "SumoraReg: Unknown command option.  Use either /REGISTER or /UNREGISTER\n");
+  EXPECT_EQ(refused.messages,
+            "SumoraReg: Unknown command option.  Use either /REGISTER or /UNREGISTER\n");
   EXPECT_EQ(FileIdentity(), identity);
 
   EXPECT_EQ(Run("/UNREGISTER").status, 0);
@@ -102,12 +109,14 @@ TEST_F(SumoraRegTest, NumbersPastTwoDigitsAndMissingExcel) {
   Outcome missing = Run("/REGISTER");
   EXPECT_EQ(missing.status, 1);
   EXPECT_EQ(missing.messages,
-            "SumoraReg: Error: No Excel options key was found for versions 11 to 16; nothing was registered.\n");
+            "SumoraReg: Error: No Excel options key was found for versions 11 to 16; nothing was "
+            "registered.\n");
   EXPECT_FALSE(std::filesystem::exists(File()));
 
   AddOptions("16.0", {Other("OPEN"), Other("OPEN12")});
   EXPECT_EQ(Run("/REGISTER").status, 0);
-  EXPECT_EQ(ValidFileValues("16.0"), (ValueList{Other("OPEN"), Other("OPEN12"), RegistryValue::Text("OPEN13", kEntry)}));
+  EXPECT_EQ(ValidFileValues("16.0"),
+            (ValueList{Other("OPEN"), Other("OPEN12"), RegistryValue::Text("OPEN13", kEntry)}));
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
-#include "addin/host/RegisterFunctions.h"
-
 #include <gtest/gtest.h>
 
+#include "addin/host/RegisterFunctions.h"
 #include "base/AppError.h"
 #include "base/FakeClock.h"
 #include "base/StandardLocale.h"
@@ -19,7 +18,9 @@ using ValueList = std::vector<RegistryValue>;
 
 const std::string kEntry(kQBFunctionsEntry);
 
-RegistryValue Other(std::string name) { return RegistryValue::Text(std::move(name), "/A \"Other.Functions\""); }
+RegistryValue Other(std::string name) {
+  return RegistryValue::Text(std::move(name), "/A \"Other.Functions\"");
+}
 
 // Writes refused, as by a registry that cannot save.
 class RefusingRegistry : public registry::MemoryRegistry {
@@ -34,7 +35,8 @@ class FailingRegistry : public registry::MemoryRegistry {
     throw base::AppError(base::kErrPathFileAccess, "test", "unreadable");
   }
   bool KeyExists(std::string_view keyPath) const override {
-    if (keyPath.find("13.0") != std::string_view::npos) throw base::AppError(base::kErrPathFileAccess, "test", "unreadable");
+    if (keyPath.find("13.0") != std::string_view::npos)
+      throw base::AppError(base::kErrPathFileAccess, "test", "unreadable");
     return MemoryRegistry::KeyExists(keyPath);
   }
 };
@@ -48,25 +50,27 @@ class RegisterFunctionsTest : public testing::Test {
     log_ = log.get();
     return {clock_, base::UsEnglishLocale(), ui_, "/data", "/addin", std::move(log)};
   }
-  void UseRegistry(std::shared_ptr<registry::Registry> registry) {
-    process_.registry = registry;
-  }
-  static void AddOptions(registry::Registry& registry, std::string_view version, const ValueList& values) {
+  void UseRegistry(std::shared_ptr<registry::Registry> registry) { process_.registry = registry; }
+  static void AddOptions(registry::Registry& registry, std::string_view version,
+                         const ValueList& values) {
     ASSERT_TRUE(registry.CreateKey(ExcelOptionsKeyPath(version)));
-    for (const auto& value : values) ASSERT_TRUE(registry.SetValue(ExcelOptionsKeyPath(version), value));
+    for (const auto& value : values)
+      ASSERT_TRUE(registry.SetValue(ExcelOptionsKeyPath(version), value));
   }
   ValueList Options(std::string_view version) const {
     return process_.registry->Values(ExcelOptionsKeyPath(version)).value_or(ValueList{});
   }
   void ExpectRegistrationFailedMessage() const {
-    EXPECT_EQ(ui_.messages(), (std::vector<forms::RecordingUiServices::Message>{
-                                  {"Could not register formula functions.", forms::kOkOnly, "Sumora"}}));
+    EXPECT_EQ(ui_.messages(),
+              (std::vector<forms::RecordingUiServices::Message>{
+                  {"Could not register formula functions.", forms::kOkOnly, "Sumora"}}));
   }
 
   base::FakeClock clock_;
   forms::RecordingUiServices ui_;
   log::MemoryLogWriter* log_ = nullptr;
-  std::shared_ptr<registry::MemoryRegistry> registry_ = std::make_shared<registry::MemoryRegistry>();
+  std::shared_ptr<registry::MemoryRegistry> registry_ =
+      std::make_shared<registry::MemoryRegistry>();
   AddinProcess process_;
 };
 
@@ -86,7 +90,8 @@ TEST_F(RegisterFunctionsTest, FindExcelVersionTakesTheHighestFrom14DownTo11) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.version);
     auto registry = std::make_shared<registry::MemoryRegistry>();
-    for (const auto& key : c.keys) registry->CreateKey("HKEY_CURRENT_USER\\Software\\Microsoft\\Office\\" + key);
+    for (const auto& key : c.keys)
+      registry->CreateKey("HKEY_CURRENT_USER\\Software\\Microsoft\\Office\\" + key);
     UseRegistry(registry);
     EXPECT_EQ(FindExcelVersion(process_), c.version);
   }
@@ -157,7 +162,8 @@ TEST_F(RegisterFunctionsTest, WithoutExcelOnlyTheLogLineIsWritten) {
   EXPECT_TRUE(Options("15.0").empty());
   UseRegistry(nullptr);
   RegisterQBFunctions(process_);
-  const log::MemoryLogWriter::Entry line{false, "Could not find Excel, could not auto-register QBFunctions"};
+  const log::MemoryLogWriter::Entry line{
+      false, "Could not find Excel, could not auto-register QBFunctions"};
   EXPECT_EQ(log_->entries(), (std::vector<log::MemoryLogWriter::Entry>{line, line}));
   EXPECT_TRUE(ui_.messages().empty());
 }

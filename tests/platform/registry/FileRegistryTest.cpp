@@ -1,5 +1,3 @@
-#include "platform/registry/FileRegistry.h"
-
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -7,6 +5,7 @@
 
 #include "base/AppError.h"
 #include "base/Files.h"
+#include "platform/registry/FileRegistry.h"
 #include "platform/registry/RegFile.h"
 #include "tests/support/TempFolder.h"
 
@@ -123,7 +122,9 @@ TEST_F(FileRegistryTest, ReadsWhatOtherWritersOfTheFormatProduce) {
                               }));
 
   std::string utf16 = "\xFF\xFE";
-  for (char c : std::string_view("Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\Software\\Quenlark]\r\n@=\"x\"\r\n")) {
+  for (char c :
+       std::string_view("Windows Registry Editor Version "
+                        "5.00\r\n\r\n[HKEY_CURRENT_USER\\Software\\Quenlark]\r\n@=\"x\"\r\n")) {
     utf16 += c;
     utf16 += '\0';
   }
@@ -141,26 +142,35 @@ TEST_F(FileRegistryTest, MalformedFileIsRefusedNamingTheLineAndNeverOverwritten)
       {"REGEDIT4\r\n\r\n" + key,
        "line 1: the first line must be \"Windows Registry Editor Version 5.00\""},
       {std::string(kHeader) + "\"a\"=\"b\"\r\n", "line 3: a value must follow a [key] line"},
-      {std::string(kHeader) + key + "\"a\"=\"b\r\n", "line 4: a quoted text has no closing quotation mark"},
+      {std::string(kHeader) + key + "\"a\"=\"b\r\n",
+       "line 4: a quoted text has no closing quotation mark"},
       {std::string(kHeader) + key + "\"a\"=\"b\\n\"\r\n",
        "line 4: a backslash in quotation marks must be followed by \\ or \""},
-      {std::string(kHeader) + key + "\"a\"=\"b\" x\r\n", "line 4: nothing may follow the closing quotation mark"},
+      {std::string(kHeader) + key + "\"a\"=\"b\" x\r\n",
+       "line 4: nothing may follow the closing quotation mark"},
       {std::string(kHeader) + key + "\"a\"\r\n", "line 4: expected \"=\" after the value name"},
       {std::string(kHeader) + key + "\"a\"=dword:123456789\r\n",
        "line 4: dword: takes one to eight hexadecimal digits"},
       {std::string(kHeader) + key + "\r\n\"a\"=hex:01,\\\r\n  0g\r\n",
        "line 5: hex data must be hexadecimal bytes separated by commas"},
-      {std::string(kHeader) + key + "\"a\"=hex:01,\r\n", "line 4: hex data must be hexadecimal bytes separated by commas"},
+      {std::string(kHeader) + key + "\"a\"=hex:01,\r\n",
+       "line 4: hex data must be hexadecimal bytes separated by commas"},
       {std::string(kHeader) + key + "\"a\"=hex(b):00,00,00,00,00,00,00,00\r\n",
        "line 4: value type hex(b) is not supported"},
-      {std::string(kHeader) + key + "\"a\"=hex(2):41\r\n", "line 4: text data must have an even number of bytes"},
-      {std::string(kHeader) + key + "\"a\"=-\r\n", "line 4: value deletions (=-) do not belong in a registry file"},
-      {std::string(kHeader) + key + "\"a\"=1\r\n", "line 4: expected a quoted text, dword: or hex data after \"=\""},
+      {std::string(kHeader) + key + "\"a\"=hex(2):41\r\n",
+       "line 4: text data must have an even number of bytes"},
+      {std::string(kHeader) + key + "\"a\"=-\r\n",
+       "line 4: value deletions (=-) do not belong in a registry file"},
+      {std::string(kHeader) + key + "\"a\"=1\r\n",
+       "line 4: expected a quoted text, dword: or hex data after \"=\""},
       {std::string(kHeader) + "[-HKEY_CURRENT_USER\\Software]\r\n",
        "line 3: key deletions ([-...]) do not belong in a registry file"},
-      {std::string(kHeader) + "[HKEY_LOCAL_MACHINE\\Software]\r\n", "line 3: keys must lie under HKEY_CURRENT_USER"},
-      {std::string(kHeader) + "[HKEY_CURRENT_USER\\Software\r\n", "line 3: a key line must end with \"]\""},
-      {std::string(kHeader) + key + "junk\r\n", "line 4: expected a [key] line or a \"name\"=value line"},
+      {std::string(kHeader) + "[HKEY_LOCAL_MACHINE\\Software]\r\n",
+       "line 3: keys must lie under HKEY_CURRENT_USER"},
+      {std::string(kHeader) + "[HKEY_CURRENT_USER\\Software\r\n",
+       "line 3: a key line must end with \"]\""},
+      {std::string(kHeader) + key + "junk\r\n",
+       "line 4: expected a [key] line or a \"name\"=value line"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.reason);
@@ -226,7 +236,8 @@ TEST(RegistryFilePath, RegistryVariableThenDataFolder) {
     };
     EXPECT_EQ(RegistryFilePath(lookup).string(), c.path);
   }
-  EXPECT_THROW(RegistryFilePath([](const char*) { return std::optional<std::string>(); }), base::AppError);
+  EXPECT_THROW(RegistryFilePath([](const char*) { return std::optional<std::string>(); }),
+               base::AppError);
 }
 
 }  // namespace
