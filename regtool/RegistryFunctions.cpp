@@ -38,11 +38,6 @@ Result Safely(Call call, Result failed) {
   }
 }
 
-std::string WithoutTrailingNulls(std::string text, int most) {
-  for (int i = 0; i < most && !text.empty() && text.back() == '\0'; ++i) text.pop_back();
-  return text;
-}
-
 std::optional<std::string> AsText(const RegistryData& value) {
   if (std::holds_alternative<std::monostate>(value)) return std::string();
   if (auto text = std::get_if<std::string>(&value)) return *text;
@@ -63,18 +58,16 @@ std::optional<std::int32_t> AsNumber(const RegistryData& value) {
   return number;
 }
 
-// The value as the registry keeps it: texts without the terminating null
-// (a list of strings without its final two), a number as four bytes.
+// The value as the registry port keeps it (see RegistryValue).
 std::optional<RegistryValue> ToRegistryValue(std::string name, const RegistryData& value,
                                              std::uint32_t type) {
   if (type == kRegSz || type == kRegExpandSz || type == kRegMultiSz) {
     auto text = AsText(value);
     if (!text) return std::nullopt;
-    if (type == kRegSz) return RegistryValue{std::move(name), ValueType::String, *text};
-    if (type == kRegExpandSz) return RegistryValue{std::move(name), ValueType::ExpandString, *text};
-    // The text's own nulls end its strings; the written data adds one more.
-    return RegistryValue{std::move(name), ValueType::MultiString,
-                         WithoutTrailingNulls(*text + '\0', 2)};
+    // The written data is the text and a terminating null; for type 7 the
+    // text's own nulls end its strings.
+    return RegistryValue::FromStoredText(std::move(name), static_cast<ValueType>(type),
+                                         *text + '\0');
   }
   if (type == kRegBinary) {
     auto bytes = std::get_if<std::vector<std::uint8_t>>(&value);

@@ -65,11 +65,6 @@ std::string FromUtf16Bytes(std::string_view bytes) {
   return base::Utf16ToUtf8(units);
 }
 
-std::string WithoutTrailingNulls(std::string text, int most) {
-  for (int i = 0; i < most && !text.empty() && text.back() == '\0'; ++i) text.pop_back();
-  return text;
-}
-
 struct Line {
   std::size_t number;  // of the first physical line
   std::string text;
@@ -241,17 +236,18 @@ RegistryValue Parser::TypedValue(std::string name, std::uint32_t type, std::stri
   if (text && bytes.size() % 2 != 0) Fail("text data must have an even number of bytes");
   switch (type) {
     case 1:
-      return {std::move(name), ValueType::String, WithoutTrailingNulls(FromUtf16Bytes(bytes), 1)};
+      return RegistryValue::FromStoredText(std::move(name), ValueType::String,
+                                           FromUtf16Bytes(bytes));
     case 2:
-      return {std::move(name), ValueType::ExpandString,
-              WithoutTrailingNulls(FromUtf16Bytes(bytes), 1)};
+      return RegistryValue::FromStoredText(std::move(name), ValueType::ExpandString,
+                                           FromUtf16Bytes(bytes));
     case 3:
       return {std::move(name), ValueType::Binary, std::move(bytes)};
     case 4:
       return {std::move(name), ValueType::Dword, std::move(bytes)};
     case 7:
-      return {std::move(name), ValueType::MultiString,
-              WithoutTrailingNulls(FromUtf16Bytes(bytes), 2)};
+      return RegistryValue::FromStoredText(std::move(name), ValueType::MultiString,
+                                           FromUtf16Bytes(bytes));
     default:
       Fail("value type hex(" + Hex(type, 1) + ") is not supported");
   }
