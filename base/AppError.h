@@ -12,6 +12,7 @@ inline constexpr std::uint32_t kErrOverflow = 6;
 inline constexpr std::uint32_t kErrTypeMismatch = 13;
 inline constexpr std::uint32_t kErrFileNotFound = 53;
 inline constexpr std::uint32_t kErrPathFileAccess = 75;
+inline constexpr std::uint32_t kErrBadFileFormat = 321;
 inline constexpr std::uint32_t kErrApplicationDefined = 1004;
 
 // The one exception type of the system. `number` is the 32-bit error number as

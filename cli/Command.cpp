@@ -4,7 +4,7 @@
 
 #include "base/AppError.h"
 #include "cli/Args.h"
-#include "cli/DataFolder.h"
+#include "base/DataFolder.h"
 #include "cli/Verb.h"
 
 namespace sumora::cli {
@@ -30,7 +30,7 @@ void PrintOverview(std::ostream& out, const std::vector<Verb>& verbs) {
 }  // namespace
 
 int RunCommand(std::span<const std::string> words, std::ostream& out, std::ostream& err) {
-  CommandContext context{ResolveDataFolder(ProcessEnv), false, out, err,
+  CommandContext context{base::ResolveDataFolder(base::ProcessEnv), false, out, err,
                          ::isatty(STDERR_FILENO) != 0};
   auto verbs = AllVerbs();
   std::size_t at = 0;

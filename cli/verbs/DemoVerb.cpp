@@ -4,14 +4,14 @@
 
 #include "base/AppError.h"
 #include "cli/Args.h"
-#include "cli/DataFolder.h"
+#include "base/DataFolder.h"
 #include "cli/verbs/Verbs.h"
 
 namespace sumora::cli {
 namespace {
 
 std::filesystem::path SampleFolder() {
-  if (auto dir = ProcessEnv("SUMORA_SAMPLE_DIR")) return *dir;
+  if (auto dir = base::ProcessEnv("SUMORA_SAMPLE_DIR")) return *dir;
   return SUMORA_DEFAULT_SAMPLE_DIR;
 }
 

@@ -10,6 +10,12 @@ RegistryValue RegistryValue::Number(std::string name, std::uint32_t number) {
   return {std::move(name), ValueType::Dword, std::move(bytes)};
 }
 
+RegistryValue RegistryValue::FromStoredText(std::string name, ValueType type, std::string stored) {
+  int nulls = type == ValueType::MultiString ? 2 : 1;
+  for (int i = 0; i < nulls && !stored.empty() && stored.back() == '\0'; ++i) stored.pop_back();
+  return {std::move(name), type, std::move(stored)};
+}
+
 std::uint32_t RegistryValue::AsNumber() const {
   if (data.size() != 4) return 0;
   std::uint32_t number = 0;

@@ -29,6 +29,10 @@ struct RegistryValue {
     return {std::move(name), ValueType::String, std::move(text)};
   }
   static RegistryValue Number(std::string name, std::uint32_t number);
+  // A value of a string type from its data as the platform stores it, each
+  // string ended by a null and a list by one more: String and ExpandString
+  // lose one final null, MultiString up to two.
+  static RegistryValue FromStoredText(std::string name, ValueType type, std::string stored);
   std::uint32_t AsNumber() const;  // the Dword's value (0 when not four bytes)
 
   bool operator==(const RegistryValue&) const = default;

@@ -1,9 +1,9 @@
-#include "cli/DataFolder.h"
+#include "base/DataFolder.h"
 
 #include <cstdlib>
 #include <filesystem>
 
-namespace sumora::cli {
+namespace sumora::base {
 
 std::string ResolveDataFolder(const EnvLookup& env) {
   auto value = [&](const char* name) -> std::string {
@@ -26,4 +26,4 @@ std::optional<std::string> ProcessEnv(const char* name) {
   return std::string(text);
 }
 
-}  // namespace sumora::cli
+}  // namespace sumora::base

@@ -1,10 +1,10 @@
-#include "cli/DataFolder.h"
-
 #include <gtest/gtest.h>
 
 #include <map>
 
-namespace sumora::cli {
+#include "base/DataFolder.h"
+
+namespace sumora::base {
 namespace {
 
 TEST(DataFolder, FirstSetVariableWins) {
@@ -30,4 +30,4 @@ TEST(DataFolder, FirstSetVariableWins) {
 }
 
 }  // namespace
-}  // namespace sumora::cli
+}  // namespace sumora::base

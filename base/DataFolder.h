@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-namespace sumora::cli {
+namespace sumora::base {
 
 using EnvLookup = std::function<std::optional<std::string>(const char*)>;
 
@@ -12,7 +12,8 @@ using EnvLookup = std::function<std::optional<std::string>(const char*)>;
 // ~/.local/share/sumora. Empty when none of them is set.
 std::string ResolveDataFolder(const EnvLookup& env);
 
-// The process environment as an EnvLookup.
+// The process environment as an EnvLookup; for the programs' main functions,
+// everything else is handed a lookup.
 std::optional<std::string> ProcessEnv(const char* name);
 
-}  // namespace sumora::cli
+}  // namespace sumora::base
