@@ -107,18 +107,15 @@ void BudgetLines::BuildIndex() {
 base::Currency BudgetLines::SumLines(LineSpan lines, MonthRange months) const {
   // A line covers its first month and the eleven after it, so only lines that
   // start at most eleven months before the range can reach into it.
-  auto from = std::partition_point(lines.begin(), lines.end(), [&](std::uint32_t number) {
+  auto reaching = std::partition_point(lines.begin(), lines.end(), [&](std::uint32_t number) {
     return lines_[number].firstMonth < months.first - 11;
   });
   base::Currency total;
-  for (auto it = from; it != lines.end() && lines_[*it].firstMonth <= months.last; ++it) {
+  for (auto it = reaching; it != lines.end() && lines_[*it].firstMonth <= months.last; ++it) {
     const StoredLine& line = lines_[*it];
-    for (std::int32_t m = 0; m < 12; ++m) {
-      std::int32_t month = line.firstMonth + m;
-      if (month >= months.first && month <= months.last) {
-        total += line.amount[static_cast<std::size_t>(m)];
-      }
-    }
+    std::int32_t from = std::max(0, months.first - line.firstMonth);
+    std::int32_t to = std::min(11, months.last - line.firstMonth);
+    for (std::int32_t m = from; m <= to; ++m) total += line.amount[static_cast<std::size_t>(m)];
   }
   return total;
 }

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <istream>
 #include <string>
+#include <vector>
 
 namespace sumora::company {
 
@@ -14,7 +14,7 @@ namespace sumora::company {
 // very end of the file gives no extra empty line.
 class IifLineReader {
  public:
-  explicit IifLineReader(std::istream& in) : in_(in) {}
+  explicit IifLineReader(std::istream& in) : in_(in), buffer_(kChunkSize) {}
 
   // The next line without its terminator; false at the end of the input.
   bool Next(std::string& line);
@@ -22,10 +22,12 @@ class IifLineReader {
   bool Failed() const { return in_.bad(); }
 
  private:
+  static constexpr std::size_t kChunkSize = 64 * 1024;
+
   bool Refill();
 
   std::istream& in_;
-  std::array<char, 64 * 1024> buffer_{};
+  std::vector<char> buffer_;
   std::size_t position_ = 0;
   std::size_t filled_ = 0;
   bool skipLineFeed_ = false;  // the previous line ended at a carriage return

@@ -93,12 +93,13 @@ std::filesystem::path smCompanies::FilePath() const {
   return std::filesystem::path(host::SettingsFolder(process_.DataFolder())) / kCompaniesFileName;
 }
 
-void smCompanies::Save() const {
+std::string smCompanies::ToXML() const {
   std::string text = "<Companies>";
   for (const auto& company : companies_) text += company->ToXML();
-  text += "</Companies>\r\n";
-  base::WriteFileAtomically(FilePath(), text);
+  return text + "</Companies>\r\n";
 }
+
+void smCompanies::Save() const { base::WriteFileAtomically(FilePath(), ToXML()); }
 
 void smCompanies::Load() {
   std::string xml;

@@ -62,6 +62,8 @@ class smCompanies {
   // is replaced all at once, so a failed save leaves the old list intact.
   // Raises AppError when it cannot be written.
   void Save() const;
+  // The text Save writes.
+  std::string ToXML() const;
   // Adds the companies of companies.xml (each loading its budget). A missing or
   // malformed file adds nothing; a company whose name is already present is
   // skipped, with an entry in the diagnostic log.
