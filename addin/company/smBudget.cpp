@@ -4,6 +4,7 @@
 
 #include "addin/company/IifLineReader.h"
 #include "base/AppError.h"
+#include "base/Text.h"
 
 namespace sumora::company {
 namespace {
@@ -72,6 +73,9 @@ bool smBudget::ReadLines(std::istream& in, const base::Locale& locale) {
   IifLineReader reader(in);
   std::string line;
   while (reader.Next(line)) {
+    // The accounting program writes its files in the Windows ANSI code page;
+    // a line that is not UTF-8 is read as such.
+    if (!base::IsValidUtf8(line)) line = base::Windows1252ToUtf8(line);
     if (!ReadLine(line, locale)) return false;
   }
   return !reader.Failed();

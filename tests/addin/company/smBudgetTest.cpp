@@ -173,6 +173,14 @@ TEST(smBudget, ALineStartingOnAMonthsLastDayCountsItsLastMonth) {
   EXPECT_EQ(Budget(budget, "Sales", "1/1/2013", "3/31/2013"), Money("6"));
 }
 
+TEST(smBudget, LinesInTheWindowsCodePageReadAsUtf8) {
+  smBudget budget = LoadText(Bud("Caf\xE9 \xB7 Rent", Monthly("1"), "1/1/2013", "Ni\xF1o") +
+                             Bud("Caf\xC3\xA9 \xC2\xB7 Rent", Monthly("2"), "1/1/2013", "Ni\xC3\xB1o"));
+  ASSERT_EQ(budget.LineCount(), 2u);
+  EXPECT_EQ(budget.Line(0).account, budget.Line(1).account);
+  EXPECT_EQ(Budget(budget, "Caf\xC3\xA9 \xC2\xB7 Rent", "1/1/2013", "1/31/2013", "Ni\xC3\xB1o"), Money("3"));
+}
+
 TEST(smBudget, LineEndsMayBeCrLfCrOrLf) {
   std::string crlf = SalesBudget();
   std::string cr, lf, noFinal = crlf.substr(0, crlf.size() - 2);
