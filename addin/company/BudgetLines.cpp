@@ -78,9 +78,10 @@ std::vector<std::uint32_t> BudgetLines::ClassRanks() const {
 
 void BudgetLines::IndexAccount(AccountLines& account,
                                const std::vector<std::uint32_t>& classRank) const {
-  std::stable_sort(account.all.begin(), account.all.end(), [this](std::uint32_t a, std::uint32_t b) {
-    return lines_[a].firstMonth < lines_[b].firstMonth;
-  });
+  std::stable_sort(account.all.begin(), account.all.end(),
+                   [this](std::uint32_t a, std::uint32_t b) {
+                     return lines_[a].firstMonth < lines_[b].firstMonth;
+                   });
   account.byClass = account.all;
   std::stable_sort(account.byClass.begin(), account.byClass.end(),
                    [&](std::uint32_t a, std::uint32_t b) {
@@ -124,8 +125,9 @@ base::Currency BudgetLines::SumClasses(const AccountLines& account, std::string_
                                        MonthRange months) const {
   bool withSubClasses = !classCode.empty() && classCode.back() == ':';
   std::string_view wanted = withSubClasses ? classCode.substr(0, classCode.size() - 1) : classCode;
-  auto from = std::partition_point(account.classes.begin(), account.classes.end(),
-                                   [&](const ClassRun& c) { return classes_.Name(c.className) < wanted; });
+  auto from =
+      std::partition_point(account.classes.begin(), account.classes.end(),
+                           [&](const ClassRun& c) { return classes_.Name(c.className) < wanted; });
   base::Currency total;
   for (auto it = from; it != account.classes.end(); ++it) {
     const std::string& name = classes_.Name(it->className);

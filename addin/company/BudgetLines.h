@@ -52,8 +52,7 @@ class BudgetLines {
   // months in `months`. An empty class code takes every line; one ending in
   // ":" the lines of every class that begins with the rest (the class and its
   // sub-classes); any other the lines of exactly that class.
-  base::Currency Sum(std::string_view account, std::string_view classCode,
-                     MonthRange months) const;
+  base::Currency Sum(std::string_view account, std::string_view classCode, MonthRange months) const;
 
   static std::int32_t MonthNumber(base::Date date) { return date.Year() * 12 + date.Month() - 1; }
 

@@ -1,5 +1,6 @@
 #include "addin/company/smBudget.h"
 
+#include <array>
 #include <fstream>
 
 #include "addin/company/IifLineReader.h"
@@ -30,6 +31,22 @@ base::Currency Amount(std::string_view field, const base::Locale& locale) {
 }
 
 }  // namespace
+
+// The tab-separated fields of one line, as many as the rules read.
+struct smBudget::Fields {
+  std::array<std::string_view, kClassField + 1> items;
+  std::size_t count = 0;
+
+  explicit Fields(std::string_view text) {
+    while (count + 1 < items.size()) {
+      std::size_t tab = text.find('\t');
+      if (tab == std::string_view::npos) break;
+      items[count++] = text.substr(0, tab);
+      text.remove_prefix(tab + 1);
+    }
+    items[count++] = text.substr(0, text.find('\t'));
+  }
+};
 
 base::Currency smBudget::GLBudget(std::string_view account, base::Date startDate,
                                   base::Date endDate, std::string_view classCode) const {
@@ -82,15 +99,7 @@ bool smBudget::ReadLines(std::istream& in, const base::Locale& locale) {
 }
 
 bool smBudget::ReadLine(std::string_view text, const base::Locale& locale) {
-  Fields fields;
-  while (fields.count + 1 < fields.items.size()) {
-    std::size_t tab = text.find('\t');
-    if (tab == std::string_view::npos) break;
-    fields.items[fields.count++] = text.substr(0, tab);
-    text.remove_prefix(tab + 1);
-  }
-  fields.items[fields.count++] = text.substr(0, text.find('\t'));
-
+  Fields fields(text);
   if (fields.count <= kAccountField) return false;
   fields.items[kAccountField] = Unquoted(fields.items[kAccountField]);
   if (fields.items[0] == "HDR") {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <filesystem>
 #include <iosfwd>
 #include <string>
@@ -48,11 +47,7 @@ class smBudget {
   BudgetLine Line(std::size_t index) const { return lines_.Line(index); }
 
  private:
-  // The fields of one line, as many as the rules read.
-  struct Fields {
-    std::array<std::string_view, 17> items;
-    std::size_t count = 0;
-  };
+  struct Fields;
 
   void Finish(bool complete);
   bool ReadLines(std::istream& in, const base::Locale& locale);

@@ -36,15 +36,17 @@ void smCompanies::Clear() {
   positions_.clear();
 }
 
-smCompany& smCompanies::Add(std::string_view name) {
+const std::shared_ptr<smCompany>& smCompanies::Add(std::string_view name) {
   if (positions_.contains(name)) KeyInUse();
   positions_.emplace(std::string(name), companies_.size());
   keys_.emplace_back(name);
   companies_.push_back(std::make_shared<smCompany>(process_));
-  return *companies_.back();
+  return companies_.back();
 }
 
-bool smCompanies::ItemExists(std::string_view name) const { return positions_.contains(name); }
+bool smCompanies::ItemExists(std::string_view name) const {
+  return positions_.contains(name);
+}
 
 bool smCompanies::ItemExists(std::size_t position) const {
   return position >= 1 && position <= companies_.size();
@@ -99,7 +101,9 @@ std::string smCompanies::ToXML() const {
   return text + "</Companies>\r\n";
 }
 
-void smCompanies::Save() const { base::WriteFileAtomically(FilePath(), ToXML()); }
+void smCompanies::Save() const {
+  base::WriteFileAtomically(FilePath(), ToXML());
+}
 
 void smCompanies::Load() {
   std::string xml;

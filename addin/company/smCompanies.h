@@ -39,7 +39,7 @@ class smCompanies {
 
   void Clear();
   // Creates an empty company under the key `name` (its Name is not set).
-  smCompany& Add(std::string_view name);
+  const std::shared_ptr<smCompany>& Add(std::string_view name);
   // Whether Item would succeed.
   bool ItemExists(std::string_view name) const;
   bool ItemExists(std::size_t position) const;
@@ -80,7 +80,8 @@ class smCompanies {
   host::AddinProcess& process_;
   Companies companies_;
   std::vector<std::string> keys_;  // the key each company was added under
-  std::unordered_map<std::string, std::size_t, base::CaseInsensitiveHash, base::CaseInsensitiveEqual>
+  std::unordered_map<std::string, std::size_t, base::CaseInsensitiveHash,
+                     base::CaseInsensitiveEqual>
       positions_;  // key -> index into companies_
 };
 

@@ -1,6 +1,6 @@
 // Budget lookups on generated budget files of growing size, and loading a
-// 100,000-line and a 200 MB file (reporting the process's peak memory). The files are written at run time into a
-// temporary folder and removed afterwards.
+// 100,000-line and a 200 MB file (reporting the process's peak memory). The files are written at
+// run time into a temporary folder and removed afterwards.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -24,8 +24,8 @@ using sumora::company::smBudget;
 constexpr int kClassesPerAccount = 10;
 constexpr int kYears = 5;
 const char* const kClasses[kClassesPerAccount] = {
-    "", "East", "East:North", "East:South", "West", "West:North", "West:South", "Central",
-    "Central:Lakes", "Online"};
+    "",           "East",       "East:North", "East:South",    "West",
+    "West:North", "West:South", "Central",    "Central:Lakes", "Online"};
 
 std::string AccountName(int number) {
   return std::to_string(6000 + number) + " \xC2\xB7 Expense " + std::to_string(number);
@@ -115,7 +115,8 @@ void GLBudgetCalls(benchmark::State& state, Budgets& budgets, const char* classC
   std::size_t i = 0;
   for (auto _ : state) {
     std::size_t k = i++ & 1023;
-    benchmark::DoNotOptimize(budget.GLBudget(names[k], starts[k], starts[k].AddMonths(2), classCode));
+    benchmark::DoNotOptimize(
+        budget.GLBudget(names[k], starts[k], starts[k].AddMonths(2), classCode));
   }
 }
 
@@ -136,20 +137,25 @@ void LoadFile(benchmark::State& state, const std::filesystem::path& path) {
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   Budgets budgets;
-  for (const auto& [name, classCode] : {std::pair{"all_classes", ""}, {"one_class", "West"},
-                                        {"with_sub_classes", "West:"}}) {
-    benchmark::RegisterBenchmark(
-        (std::string("BM_GLBudget/") + name).c_str(),
-        [&budgets, code = classCode](benchmark::State& state) { GLBudgetCalls(state, budgets, code); })
-        ->Arg(1000)->Arg(10000)->Arg(100000);
+  for (const auto& [name, classCode] :
+       {std::pair{"all_classes", ""}, {"one_class", "West"}, {"with_sub_classes", "West:"}}) {
+    benchmark::RegisterBenchmark((std::string("BM_GLBudget/") + name).c_str(),
+                                 [&budgets, code = classCode](benchmark::State& state) {
+                                   GLBudgetCalls(state, budgets, code);
+                                 })
+        ->Arg(1000)
+        ->Arg(10000)
+        ->Arg(100000);
   }
   benchmark::RegisterBenchmark("BM_LoadBudget/100000", [&budgets](benchmark::State& state) {
     LoadFile(state, budgets.File(100'000));
   })->Unit(benchmark::kMillisecond);
   // About 200 MB: 1.15 million lines.
-  benchmark::RegisterBenchmark("BM_LoadBudget/200MB", [&budgets](benchmark::State& state) {
-    LoadFile(state, budgets.File(1'150'000));
-  })->Iterations(1)->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark(
+      "BM_LoadBudget/200MB",
+      [&budgets](benchmark::State& state) { LoadFile(state, budgets.File(1'150'000)); })
+      ->Iterations(1)
+      ->Unit(benchmark::kMillisecond);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   return 0;

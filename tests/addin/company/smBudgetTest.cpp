@@ -1,5 +1,3 @@
-#include "addin/company/smBudget.h"
-
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -7,6 +5,7 @@
 #include <sstream>
 #include <vector>
 
+#include "addin/company/smBudget.h"
 #include "base/AppError.h"
 #include "base/StandardLocale.h"
 #include "tests/support/TempFolder.h"
@@ -23,7 +22,9 @@ constexpr const char* kHeader =
     "!BUD\tACCNT\tPERIOD\tAMOUNT\tAMOUNT\tAMOUNT\tAMOUNT\tAMOUNT\tAMOUNT\tAMOUNT\tAMOUNT"
     "\tAMOUNT\tAMOUNT\tAMOUNT\tAMOUNT\tSTARTDATE\tCLASS\r\n";
 
-Currency Money(std::string_view plain) { return *Currency::ParsePlain(plain); }
+Currency Money(std::string_view plain) {
+  return *Currency::ParsePlain(plain);
+}
 
 // A BUD line: twelve amounts as written, the start date and an optional class.
 std::string Bud(std::string_view account, const std::vector<std::string>& amounts,
@@ -134,21 +135,23 @@ TEST(smBudget, ALineStartingInMarchCoversMarchThroughFebruary) {
     Date first = Date::FromYmd(year, inYear, 1);
     SCOPED_TRACE(first.ToMmDdYyyy());
     int expected = month >= 3 && month <= 14 ? month - 2 : 0;
-    EXPECT_EQ(budget.GLBudget("Sales", first, first.LastOfMonth(), ""), Currency::FromWhole(expected));
+    EXPECT_EQ(budget.GLBudget("Sales", first, first.LastOfMonth(), ""),
+              Currency::FromWhole(expected));
   }
 }
 
 TEST(smBudget, AmountsConvertQuotedOrNotAndOtherwiseCountZero) {
   smBudget budget = LoadText(std::string(kHeader) +
-                             Bud("\"Sales\"", {"\"1,234.50\"", "1,234.50", "1234.5", "", "abc",
-                                               "\"\"", "\"", "(10.00)", "-10", "$5.00", "1E2",
-                                               "99999999999999999999"},
+                             Bud("\"Sales\"",
+                                 {"\"1,234.50\"", "1,234.50", "1234.5", "", "abc", "\"\"", "\"",
+                                  "(10.00)", "-10", "$5.00", "1E2", "99999999999999999999"},
                                  "1/1/2013"));
   ASSERT_TRUE(budget.BudgetValid());
   BudgetLine line = budget.Line(0);
   EXPECT_EQ(line.account, "Sales");  // the account field loses its quotes too
-  std::vector<Currency> expected = {Money("1234.5"), Money("1234.5"), Money("1234.5"), {}, {}, {}, {},
-                                    Money("-10"),    Money("-10"),    Money("5"),      Money("100"), {}};
+  std::vector<Currency> expected = {
+      Money("1234.5"), Money("1234.5"), Money("1234.5"), {},           {}, {}, {},
+      Money("-10"),    Money("-10"),    Money("5"),      Money("100"), {}};
   for (std::size_t m = 0; m < expected.size(); ++m) {
     SCOPED_TRACE(m);
     EXPECT_EQ(line.amount[m], expected[m]);
@@ -174,11 +177,13 @@ TEST(smBudget, ALineStartingOnAMonthsLastDayCountsItsLastMonth) {
 }
 
 TEST(smBudget, LinesInTheWindowsCodePageReadAsUtf8) {
-  smBudget budget = LoadText(Bud("Caf\xE9 \xB7 Rent", Monthly("1"), "1/1/2013", "Ni\xF1o") +
-                             Bud("Caf\xC3\xA9 \xC2\xB7 Rent", Monthly("2"), "1/1/2013", "Ni\xC3\xB1o"));
+  smBudget budget =
+      LoadText(Bud("Caf\xE9 \xB7 Rent", Monthly("1"), "1/1/2013", "Ni\xF1o") +
+               Bud("Caf\xC3\xA9 \xC2\xB7 Rent", Monthly("2"), "1/1/2013", "Ni\xC3\xB1o"));
   ASSERT_EQ(budget.LineCount(), 2u);
   EXPECT_EQ(budget.Line(0).account, budget.Line(1).account);
-  EXPECT_EQ(Budget(budget, "Caf\xC3\xA9 \xC2\xB7 Rent", "1/1/2013", "1/31/2013", "Ni\xC3\xB1o"), Money("3"));
+  EXPECT_EQ(Budget(budget, "Caf\xC3\xA9 \xC2\xB7 Rent", "1/1/2013", "1/31/2013", "Ni\xC3\xB1o"),
+            Money("3"));
 }
 
 TEST(smBudget, LineEndsMayBeCrLfCrOrLf) {
@@ -188,7 +193,8 @@ TEST(smBudget, LineEndsMayBeCrLfCrOrLf) {
     if (c != '\n') cr += c;
     if (c != '\r') lf += c;
   }
-  for (const auto& [name, text] : {std::pair{"CR LF", crlf}, {"CR", cr}, {"LF", lf}, {"no final", noFinal}}) {
+  for (const auto& [name, text] :
+       {std::pair{"CR LF", crlf}, {"CR", cr}, {"LF", lf}, {"no final", noFinal}}) {
     SCOPED_TRACE(name);
     smBudget budget = LoadText(text);
     EXPECT_TRUE(budget.BudgetValid());
@@ -201,8 +207,8 @@ TEST(smBudget, ACrLfPairSplitAcrossReadChunksEndsOneLine) {
   for (std::size_t padding : {65534u, 65535u, 65536u, 131071u}) {
     SCOPED_TRACE(padding);
     // A long ignored line puts the CR LF that ends it around the 64 KiB mark.
-    std::string text = "!X\t" + std::string(padding - 3, 'x') + "\r\n" +
-                       Bud("Rent", Monthly("1"), "1/1/2013");
+    std::string text =
+        "!X\t" + std::string(padding - 3, 'x') + "\r\n" + Bud("Rent", Monthly("1"), "1/1/2013");
     smBudget budget = LoadText(text);
     EXPECT_TRUE(budget.BudgetValid());
     EXPECT_EQ(budget.LineCount(), 1u);
@@ -295,10 +301,9 @@ Currency NaiveBudget(const smBudget& budget, const std::string& account, Date st
     BudgetLine line = budget.Line(i);
     if (line.account != account) continue;
     bool classPasses = classCode.empty() ||
-                       (classCode.back() == ':'
-                            ? line.className.substr(0, classCode.size() - 1) ==
-                                  classCode.substr(0, classCode.size() - 1)
-                            : line.className == classCode);
+                       (classCode.back() == ':' ? line.className.substr(0, classCode.size() - 1) ==
+                                                      classCode.substr(0, classCode.size() - 1)
+                                                : line.className == classCode);
     if (!classPasses) continue;
     for (int m = 0; m < 12; ++m) {
       Date month = line.startDate.AddMonths(m);
@@ -310,9 +315,12 @@ Currency NaiveBudget(const smBudget& budget, const std::string& account, Date st
 
 TEST(smBudget, IndexedLookupAgreesWithALineByLineScan) {
   std::mt19937 random(20130105);
-  auto pick = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+  auto pick = [&](int low, int high) {
+    return std::uniform_int_distribution<int>(low, high)(random);
+  };
   const std::vector<std::string> accounts = {"Sales", "Rent", "Travel", "1000 · Cash"};
-  const std::vector<std::string> classes = {"", "East", "West", "West:North", "West:South", "Western"};
+  const std::vector<std::string> classes = {"",           "East",       "West",
+                                            "West:North", "West:South", "Western"};
   std::string text = kHeader;
   for (int i = 0; i < 400; ++i) {
     std::vector<std::string> amounts;
@@ -325,13 +333,15 @@ TEST(smBudget, IndexedLookupAgreesWithALineByLineScan) {
   }
   smBudget budget = LoadText(text);
   ASSERT_TRUE(budget.BudgetValid());
-  const std::vector<std::string> classCodes = {"", "East", "West", "West:", "West:North", ":", "Wes:", "x"};
+  const std::vector<std::string> classCodes = {
+      "", "East", "West", "West:", "West:North", ":", "Wes:", "x"};
   for (int q = 0; q < 500; ++q) {
     const std::string& account = accounts[static_cast<std::size_t>(pick(0, 3))];
     const std::string& classCode = classCodes[static_cast<std::size_t>(pick(0, 7))];
     Date start = Date::FromYmd(2009, 6, 1).AddDays(pick(0, 2400));
     Date end = start.AddDays(pick(-40, 900));
-    SCOPED_TRACE(account + " " + start.ToMmDdYyyy() + "-" + end.ToMmDdYyyy() + " [" + classCode + "]");
+    SCOPED_TRACE(account + " " + start.ToMmDdYyyy() + "-" + end.ToMmDdYyyy() + " [" + classCode +
+                 "]");
     ASSERT_EQ(budget.GLBudget(account, start, end, classCode),
               NaiveBudget(budget, account, start, end, classCode));
   }

@@ -1,11 +1,10 @@
-#include "addin/company/smCompanies.h"
-
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <fstream>
 #include <pugixml.hpp>
 
+#include "addin/company/smCompanies.h"
 #include "addin/host/AddinProcess.h"
 #include "addin/host/modGeneral.h"
 #include "base/AppError.h"
@@ -84,7 +83,7 @@ TEST_F(CompaniesTest, CollectionIsKeyedByNameInAnyCaseAndKeepsInsertionOrder) {
   smCompanies companies(process_);
   AddCompany(companies, "Acme", "/q/acme.qbw");
   EXPECT_EQ(companies.AddObject(std::make_shared<smCompany>(process_)), 2u);  // key ""
-  smCompany& added = companies.Add("Zeta");
+  smCompany& added = *companies.Add("Zeta");
   EXPECT_EQ(added.Name(), "");  // Add keys the company but sets no field
   EXPECT_EQ(companies.Count(), 3u);
 
@@ -112,7 +111,8 @@ TEST_F(CompaniesTest, CollectionFailuresCarryTheHostsNumbersAndTexts) {
   AddCompany(companies, "Acme", "/q/acme.qbw");
   constexpr const char* kInvalid = "Invalid procedure call or argument";
   constexpr const char* kRange = "Subscript out of range";
-  constexpr const char* kInUse = "This key is already associated with an element of this collection";
+  constexpr const char* kInUse =
+      "This key is already associated with an element of this collection";
   ExpectError([&] { companies.Item("Other"); }, base::kErrInvalidProcedureCall, kInvalid);
   ExpectError([&] { companies.Item(2); }, kErrSubscriptOutOfRange, kRange);
   ExpectError([&] { companies.Remove("Other"); }, base::kErrInvalidProcedureCall, kInvalid);
@@ -168,27 +168,39 @@ TEST_F(CompaniesTest, LoadReadsTheCompanyElementsOfTheDocumentElement) {
     std::vector<std::string> names;
   };
   for (const Case& c : {
-           Case{"declaration first", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<Companies>"
-                                     "<Company><Name>A</Name></Company></Companies>\r\n", {"A"}},
-           Case{"comment first", "<!-- saved by hand --><Companies><Company><Name>A</Name>"
-                                 "</Company></Companies>", {"A"}},
-           Case{"any root name, any element case", "<List><COMPANY><name>A</name><qbwpath>/a</qbwpath>"
-                                                   "</COMPANY><company><NAME>B</NAME></company></List>",
+           Case{"declaration first",
+                "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<Companies>"
+                "<Company><Name>A</Name></Company></Companies>\r\n",
+                {"A"}},
+           Case{"comment first",
+                "<!-- saved by hand --><Companies><Company><Name>A</Name>"
+                "</Company></Companies>",
+                {"A"}},
+           Case{"any root name, any element case",
+                "<List><COMPANY><name>A</name><qbwpath>/a</qbwpath>"
+                "</COMPANY><company><NAME>B</NAME></company></List>",
                 {"A", "B"}},
-           Case{"other and empty children skipped", "<Companies><Other><Name>X</Name></Other><Company/>"
-                                                    "<Company></Company><Company><Name>A</Name>"
-                                                    "</Company></Companies>", {"A"}},
-           Case{"line breaks and indents", "<Companies>\n  <Company>\n    <Name>A</Name>\n  </Company>\n"
-                                           "</Companies>\n", {"A"}},
+           Case{"other and empty children skipped",
+                "<Companies><Other><Name>X</Name></Other><Company/>"
+                "<Company></Company><Company><Name>A</Name>"
+                "</Company></Companies>",
+                {"A"}},
+           Case{"line breaks and indents",
+                "<Companies>\n  <Company>\n    <Name>A</Name>\n  </Company>\n"
+                "</Companies>\n",
+                {"A"}},
            Case{"empty registry", "<Companies></Companies>\r\n", {}},
            Case{"malformed", "<Companies><Company><Name>A</Name></Company>", {}},
            Case{"not XML", "Acme\tC:\\acme.qbw", {}},
            Case{"empty file", "", {}},
-           Case{"byte-order mark", "\xEF\xBB\xBF<Companies><Company><Name>A</Name></Company></Companies>",
+           Case{"byte-order mark",
+                "\xEF\xBB\xBF<Companies><Company><Name>A</Name></Company></Companies>",
                 {"A"}},
            Case{"case-only duplicate skipped, the rest loaded",
-                "<Companies><Company><Name>Acme</Name><QBWPath>/1</QBWPath></Company><Company><Name>ACME"
-                "</Name><QBWPath>/2</QBWPath></Company><Company><Name>Zeta</Name></Company></Companies>",
+                "<Companies><Company><Name>Acme</Name><QBWPath>/1</QBWPath></"
+                "Company><Company><Name>ACME"
+                "</Name><QBWPath>/2</QBWPath></Company><Company><Name>Zeta</Name></Company></"
+                "Companies>",
                 {"Acme", "Zeta"}},
        }) {
     SCOPED_TRACE(c.what);
@@ -208,8 +220,9 @@ TEST_F(CompaniesTest, ADuplicateNameIsLoggedAndDroppedAtTheNextSave) {
   ASSERT_EQ(log_->entries().size(), 1u);
   EXPECT_EQ(log_->entries()[0],
             (log::MemoryLogWriter::Entry{
-                true, "companies.xml: skipped the company 'ACME': a company of the same name is "
-                      "already configured."}));
+                true,
+                "companies.xml: skipped the company 'ACME': a company of the same name is "
+                "already configured."}));
   companies.Save();
   EXPECT_EQ(base::ReadWholeFile(CompaniesFile()),
             "<Companies><Company><Name>Acme</Name><QBWPath>/1</QBWPath><BudgetPath></BudgetPath>"
