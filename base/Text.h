@@ -14,6 +14,13 @@ bool StartsWith(std::string_view text, std::string_view prefix);
 bool StartsWithIgnoreCase(std::string_view text, std::string_view prefix);
 std::string ReplaceAll(std::string text, std::string_view from, std::string_view to);
 
+// Whether a text is well-formed UTF-8 (no overlong forms, surrogates or code
+// points beyond U+10FFFF).
+bool IsValidUtf8(std::string_view text);
+// A text written in Windows-1252, the ANSI code page in which western Windows
+// programs write their text files, as UTF-8.
+std::string Windows1252ToUtf8(std::string_view text);
+
 // Hash and equality that fold ASCII letters, for maps keyed case-insensitively.
 struct CaseInsensitiveHash {
   using is_transparent = void;

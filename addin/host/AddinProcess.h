@@ -64,6 +64,8 @@ class AddinProcess {
   bool diagnosticsEnabled = false;
   // The description of the last failed company-file switch; only overwritten.
   std::string lastErrorText;
+  // Set by the first company::InitializeOnce and cleared by nothing.
+  bool initialized = false;
 
   // Slots that the host and the add-in fill as they come up.
   std::shared_ptr<excel::Application> excelApp;
