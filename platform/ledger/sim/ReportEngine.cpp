@@ -458,7 +458,8 @@ ReportData BalanceSheet(const CompanyFile& company, const ReportRequest& request
   SummaryLayout layout(company, figures, request.onlyActiveAccounts, rows);
   Assets(layout, rows);
   rows.Heading(0, "LIABILITIES & EQUITY");
-  auto total = Add(Liabilities(layout, rows), Equity(layout, rows, balances));
+  auto liabilities = Liabilities(layout, rows);  // written before the equity section
+  auto total = Add(liabilities, Equity(layout, rows, balances));
   rows.Amount(kTotalRow, 0, "TOTAL LIABILITIES & EQUITY", "", total);
   return report;
 }
