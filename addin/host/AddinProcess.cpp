@@ -3,6 +3,8 @@
 #include <filesystem>
 
 #include "addin/host/modGeneral.h"
+#include "base/AppError.h"
+#include "platform/ledger/LedgerContext.h"
 #include "platform/log/FileLogWriter.h"
 
 namespace sumora::host {
@@ -13,6 +15,18 @@ AddinProcess::AddinProcess(AddinPorts ports)
       ports_(std::move(ports)) {}
 
 AddinProcess::~AddinProcess() = default;
+
+const std::string& AddinProcess::DataFolder() const {
+  return ledger ? ledger->DataFolder() : ports_.dataFolder;
+}
+
+ledger::QBConnection& AddinProcess::Connection() const {
+  if (!ledger) {
+    throw base::AppError(kErrLedgerNotSet, "Sumora:Connection",
+                         "The accounting program's access library is not set up.");
+  }
+  return ledger->Connection();
+}
 
 log::LogWriter& AddinProcess::Log() {
   if (!ports_.logWriter) ports_.logWriter = std::make_unique<log::FileLogWriter>();
