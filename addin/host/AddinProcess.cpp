@@ -20,13 +20,15 @@ const std::string& AddinProcess::DataFolder() const {
   return ledger ? ledger->DataFolder() : ports_.dataFolder;
 }
 
-ledger::QBConnection& AddinProcess::Connection() const {
+ledger::LedgerContext& AddinProcess::Ledger() const {
   if (!ledger) {
     throw base::AppError(kErrLedgerNotSet, "Sumora:Connection",
                          "The accounting program's access library is not set up.");
   }
-  return ledger->Connection();
+  return *ledger;
 }
+
+ledger::QBConnection& AddinProcess::Connection() const { return Ledger().Connection(); }
 
 log::LogWriter& AddinProcess::Log() {
   if (!ports_.logWriter) ports_.logWriter = std::make_unique<log::FileLogWriter>();

@@ -59,8 +59,9 @@ class AddinProcess {
   const std::string& DataFolder() const;
   const std::string& AddinFolder() const { return ports_.addinFolder; }
 
-  // The shared connection of the access library's context. Raises AppError
-  // kErrLedgerNotSet when no context is set.
+  // The access library's context and its shared connection. Both raise
+  // AppError kErrLedgerNotSet when no context is set.
+  ledger::LedgerContext& Ledger() const;
   ledger::QBConnection& Connection() const;
 
   // gLog: the diagnostic log writer, created on first use.

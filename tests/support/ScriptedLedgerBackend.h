@@ -2,6 +2,7 @@
 
 #include <deque>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,8 @@ class ScriptedLedgerBackend final : public ledger::LedgerBackend {
   std::string programFile = "C:\\Company\\Open.QBW";  // what an empty path opens
   std::deque<std::uint32_t> openFailures;             // codes of the next opens to fail
   std::deque<std::uint32_t> closeFailures;
+  // The description of the failures, when not "Open failed <code>".
+  std::optional<std::string> failureDescription;
   std::vector<std::string> opened;  // the path of every successful open
   // The spelling the program reports for a path it opens, when not the one asked for.
   std::map<std::string, std::string> reportedAs;
@@ -27,7 +30,8 @@ class ScriptedLedgerBackend final : public ledger::LedgerBackend {
     if (!openFailures.empty()) {
       auto code = openFailures.front();
       openFailures.pop_front();
-      throw ledger::LedgerError(code, "Open failed " + std::to_string(code));
+      throw base::AppError(code, "LedgerLink60",
+                           failureDescription.value_or("Open failed " + std::to_string(code)));
     }
     std::string path = request.filePath.empty() ? programFile : request.filePath;
     if (auto alias = reportedAs.find(path); alias != reportedAs.end()) path = alias->second;

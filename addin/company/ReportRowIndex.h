@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "platform/ledger/GLAccount.h"
+#include "platform/ledger/ReportRow.h"
+
+namespace sumora::company {
+
+// Which row of a summary report holds an account's amount, found without
+// walking the rows: the rows are indexed once, and each question gives the
+// row a walk from the top would take first.
+//
+// Only account rows (data and subtotal rows) count. A row belongs to an
+// account by the number of its account text when it has one, else by its
+// plain full name. With sub-accounts, the row is one whose label does not end
+// in " - Other": a parent's subtotal or the account's only row. Without them,
+// any of the account's rows: the parent's " - Other" row of its own postings
+// comes before its subtotal.
+class ReportRowIndex {
+ public:
+  explicit ReportRowIndex(const ledger::ReportRows& rows);
+
+  // The row (from 1) of the account's amount, or 0 when the report shows none.
+  std::int32_t AccountRow(const ledger::GLAccount& account, bool includeSubAccounts) const;
+  // The last report total row (the "Net Income" of a profit-and-loss report),
+  // or 0 when there is none.
+  std::int32_t LastTotalRow() const { return lastTotalRow_; }
+  // The number of rows indexed, to tell whether the report was run again.
+  std::int32_t RowCount() const { return rowCount_; }
+
+ private:
+  // The first row of an account for each choice of sub-accounts, 0 for none.
+  struct AccountRows {
+    std::int32_t withSubAccounts = 0;
+    std::int32_t withoutSubAccounts = 0;
+  };
+  struct Hash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const noexcept {
+      return std::hash<std::string_view>{}(text);
+    }
+  };
+  using RowsByKey = std::unordered_map<std::string, AccountRows, Hash, std::equal_to<>>;
+
+  void AddAccountRow(const ledger::ReportRow& row, std::int32_t position);
+  static std::int32_t Pick(const RowsByKey& rows, std::string_view key, bool includeSubAccounts);
+
+  RowsByKey byNumber_;  // rows whose account text carries a number
+  RowsByKey byName_;    // the others, by plain full name
+  std::int32_t lastTotalRow_ = 0;
+  std::int32_t rowCount_ = 0;
+};
+
+}  // namespace sumora::company
