@@ -41,7 +41,8 @@ void ReportRowIndex::AddAccountRow(const ledger::ReportRow& row, std::int32_t po
   AccountRows& rows = number.empty() ? byName_[PlainFullNameOfRowText(row.RowAccount())]
                                      : byNumber_[number];
   if (!Label(row).ends_with(kOtherSuffix)) KeepFirst(rows.withSubAccounts, position);
-  KeepFirst(rows.withoutSubAccounts, position);
+  // A subtotal is the account's total with its sub-accounts, never its own postings.
+  if (row.RowKind() == ledger::kDataRow) KeepFirst(rows.withoutSubAccounts, position);
 }
 
 std::int32_t ReportRowIndex::Pick(const RowsByKey& rows, std::string_view key, bool includeSubAccounts) {

@@ -19,8 +19,9 @@ namespace sumora::company {
 // account by the number of its account text when it has one, else by its
 // plain full name. With sub-accounts, the row is one whose label does not end
 // in " - Other": a parent's subtotal or the account's only row. Without them,
-// any of the account's rows: the parent's " - Other" row of its own postings
-// comes before its subtotal.
+// it is a data row: the parent's " - Other" row of its own postings or the
+// account's only row, never the subtotal of its sub-accounts (a parent
+// without postings of its own has no amount of its own).
 class ReportRowIndex {
  public:
   explicit ReportRowIndex(const ledger::ReportRows& rows);

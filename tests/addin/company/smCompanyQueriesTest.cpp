@@ -153,7 +153,7 @@ TEST_F(smCompanyQueriesTest, ActivityWithAndWithoutSubAccounts) {
       {"Fees", true, Amount(50)},           {"Fees", false, Amount(20)},
       {"Fees:Late", true, Amount(30)},      {"Travel", true, Amount(100)},
       {"Travel", false, Amount(40)},        {"Travel:Meals", true, Amount(60)},
-      {"Office", true, Amount(100)},        {"Office", false, Amount(100)},
+      {"Office", true, Amount(100)},        {"Office", false, Amount(0)},
       {"4020", true, Amount(10)},           {"Unused", true, Amount(0)},
       {"Checking", true, Amount(0)},        {"Net Income", true, Amount(860)},
   };
