@@ -119,15 +119,20 @@ const ledger::ClassList& smCompany::Classes() {
 
 // --- Accounts ---
 
-const ledger::GLAccount* smCompany::FindGLAccount(std::string_view account, bool& ambiguous) {
-  if (!accounts_) {
-    if (host::SelectQBCompany(process_, qbwPath_) != 0) {
-      Raise("Sumora:FindGLAccount", process_.lastErrorText.empty() ? std::string(kCompanyFileMismatchText)
-                                                                   : process_.lastErrorText);
-    }
-    LoadAccounts();
+// The chart for looking accounts up: on first use the company's own file must
+// be made the open one.
+const smCompany::LoadedAccounts& smCompany::AccountsForLookup() {
+  if (accounts_) return *accounts_;
+  if (host::SelectQBCompany(process_, qbwPath_) != 0) {
+    Raise("Sumora:FindGLAccount", process_.lastErrorText.empty() ? std::string(kCompanyFileMismatchText)
+                                                                 : process_.lastErrorText);
   }
-  return accounts_->index.Find(account, ambiguous);
+  return LoadAccounts();
+}
+
+const ledger::GLAccount* smCompany::FindGLAccount(std::string_view account, bool& ambiguous) {
+  auto found = AccountsForLookup().index.Find(account, ambiguous);
+  return found ? found->account : nullptr;
 }
 
 const ledger::GLAccount* smCompany::FindGLAccount(std::string_view account) {
@@ -271,28 +276,22 @@ std::optional<ledger::QBCompany> smCompany::GetQBCompany(std::string& errorDescr
 
 // --- Amounts ---
 
-const ReportRowIndex& smCompany::RowIndex(ReportCacheEntry& entry) {
+ReportRowIndex& smCompany::RowIndex(ReportCacheEntry& entry) {
   if (!entry.rowIndex || entry.rowIndex->RowCount() != entry.report->Rows().Count()) {
-    entry.rowIndex = std::make_shared<const ReportRowIndex>(entry.report->Rows());
+    entry.rowIndex = std::make_shared<ReportRowIndex>(entry.report->Rows());
   }
   return *entry.rowIndex;
 }
 
-base::Currency smCompany::RowAmount(const ReportCacheEntry& entry, std::int32_t row) const {
-  if (row == 0) return {};
-  const std::string& value = entry.report->Rows().Item(row).Cells().Item(2).Value();
-  // The library writes amounts with a point; a locale's own form is taken too.
-  if (auto amount = base::Currency::ParsePlain(value)) return *amount;
-  if (auto amount = process_.locale().ToCurrency(value)) return *amount;
-  throw base::AppError(base::kErrTypeMismatch, "Sumora:smCompany", "Type mismatch");
-}
-
 base::Currency smCompany::AccountAmount(ReportCacheEntry& entry, std::string_view account,
                                         bool includeSubAccounts) {
+  bool ambiguous = false;
+  const AccountIndex& accounts = AccountsForLookup().index;
+  auto found = accounts.Find(account, ambiguous);
   // Callers have validated the account; one that is not found shows nowhere.
-  const ledger::GLAccount* found = FindGLAccount(account);
   if (!found) return {};
-  return RowAmount(entry, RowIndex(entry).AccountRow(*found, includeSubAccounts));
+  return RowIndex(entry).AccountAmount(entry.report->Rows(), *found, accounts.Count(), includeSubAccounts,
+                                       process_.locale());
 }
 
 base::Currency smCompany::GLBalance(std::string_view account, base::Date endDate, bool includeSubAccounts) {
@@ -305,7 +304,9 @@ base::Currency smCompany::GLActual(std::string_view account, base::Date startDat
                                    const std::string& classCode, bool includeSubAccounts) {
   ReportCacheEntry* entry = profitAndLossCache_.Find(startDate, endDate, classCode, "");
   if (!entry) entry = &AddProfitAndLoss(startDate, endDate, classCode);
-  if (account == kNetIncomeAccount) return RowAmount(*entry, RowIndex(*entry).LastTotalRow());
+  if (account == kNetIncomeAccount) {
+    return ReportRowIndex::RowAmount(entry->report->Rows(), RowIndex(*entry).LastTotalRow(), process_.locale());
+  }
   return AccountAmount(*entry, account, includeSubAccounts);
 }
 
