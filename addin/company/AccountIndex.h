@@ -55,9 +55,9 @@ class AccountIndex {
   AccountRef At(std::size_t position) const { return {accounts_[position], position}; }
 
   std::vector<const ledger::GLAccount*> accounts_;  // chart order
-  Keys byKey_;        // full names, as the list keys them
-  Matches byName_;    // names and display names
-  Matches byNumber_;  // account numbers
+  Keys byKey_;                                      // full names, as the list keys them
+  Matches byName_;                                  // names and display names
+  Matches byNumber_;                                // account numbers
 };
 
 }  // namespace sumora::company

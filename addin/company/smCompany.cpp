@@ -45,9 +45,9 @@ constexpr std::int32_t kLayoutOption = 3;
 // The columns of the transaction-detail report, by code: type, date, number,
 // memo, account, class, amount, balance.
 constexpr std::int32_t kTransactionDetailColumns[] = {
-    ledger::kTypeColumnCode,    ledger::kDateColumnCode,  ledger::kNumColumnCode,
-    ledger::kMemoColumnCode,    ledger::kAccountColumnCode, ledger::kClassColumnCode,
-    ledger::kAmountColumnCode,  ledger::kBalanceColumnCode};
+    ledger::kTypeColumnCode,   ledger::kDateColumnCode,    ledger::kNumColumnCode,
+    ledger::kMemoColumnCode,   ledger::kAccountColumnCode, ledger::kClassColumnCode,
+    ledger::kAmountColumnCode, ledger::kBalanceColumnCode};
 
 [[noreturn]] void Raise(std::string_view source, std::string description) {
   throw base::AppError(kErrObjectDefined, std::string(source), std::move(description));
@@ -104,7 +104,9 @@ const smCompany::LoadedAccounts& smCompany::Accounts() {
   return LoadAccounts();
 }
 
-const ledger::GLAccountList& smCompany::GLAccounts() { return Accounts().list; }
+const ledger::GLAccountList& smCompany::GLAccounts() {
+  return Accounts().list;
+}
 
 const ledger::ClassList& smCompany::Classes() {
   if (classes_) return *classes_;
@@ -124,8 +126,9 @@ const ledger::ClassList& smCompany::Classes() {
 const smCompany::LoadedAccounts& smCompany::AccountsForLookup() {
   if (accounts_) return *accounts_;
   if (host::SelectQBCompany(process_, qbwPath_) != 0) {
-    Raise("Sumora:FindGLAccount", process_.lastErrorText.empty() ? std::string(kCompanyFileMismatchText)
-                                                                 : process_.lastErrorText);
+    Raise("Sumora:FindGLAccount", process_.lastErrorText.empty()
+                                      ? std::string(kCompanyFileMismatchText)
+                                      : process_.lastErrorText);
   }
   return LoadAccounts();
 }
@@ -142,24 +145,28 @@ const ledger::GLAccount* smCompany::FindGLAccount(std::string_view account) {
 
 bool smCompany::IsBSAccount(std::string_view fullName) {
   const auto& accounts = GLAccounts();
-  return accounts.Exists(fullName) && ledger::IsBalanceSheetType(accounts.Item(fullName).AccountType());
+  return accounts.Exists(fullName) &&
+         ledger::IsBalanceSheetType(accounts.Item(fullName).AccountType());
 }
 
 bool smCompany::IsPLAccount(std::string_view fullName) {
   const auto& accounts = GLAccounts();
-  return accounts.Exists(fullName) && ledger::IsProfitAndLossType(accounts.Item(fullName).AccountType());
+  return accounts.Exists(fullName) &&
+         ledger::IsProfitAndLossType(accounts.Item(fullName).AccountType());
 }
 
 // --- Reports ---
 
 void smCompany::OpenForReport(std::string_view source) {
-  if (host::EnsureQBCompanyOpen(process_, qbwPath_, true) != 0) Raise(source, process_.lastErrorText);
+  if (host::EnsureQBCompanyOpen(process_, qbwPath_, true) != 0)
+    Raise(source, process_.lastErrorText);
 }
 
 // Runs the report with its exchange recorded in the trace file of that name.
 void smCompany::RunReport(ledger::GLReport& report, std::string_view traceFile) {
-  TraceTo trace(process_.Connection(),
-                (std::filesystem::path(host::SettingsFolder(process_.DataFolder())) / traceFile).string());
+  TraceTo trace(
+      process_.Connection(),
+      (std::filesystem::path(host::SettingsFolder(process_.DataFolder())) / traceFile).string());
   report.Refresh();
 }
 
@@ -211,7 +218,8 @@ std::shared_ptr<ledger::GLReport> smCompany::GetPLReport(base::Date startDate, b
   return AddProfitAndLoss(startDate, endDate, classCode).report;
 }
 
-std::shared_ptr<ledger::GLReport> smCompany::GetTxnDetailReport(base::Date startDate, base::Date endDate,
+std::shared_ptr<ledger::GLReport> smCompany::GetTxnDetailReport(base::Date startDate,
+                                                                base::Date endDate,
                                                                 std::string accountFilter,
                                                                 std::string classFilter) {
   constexpr std::string_view kSource = "Sumora:smCompany";
@@ -247,7 +255,8 @@ std::shared_ptr<ledger::GLReport> smCompany::GetTxnDetailReport(base::Date start
   for (std::int32_t code : kTransactionDetailColumns) report->Columns().Add(code);
   OpenForReport(kSource);
   RunReport(*report, kTransactionDetailTraceFile);
-  ReportCacheEntry entry{report, startDate, endDate, std::move(classFilter), std::move(accountFilter), {}};
+  ReportCacheEntry entry{
+      report, startDate, endDate, std::move(classFilter), std::move(accountFilter), {}};
   transactionDetailCache_.Append(std::move(entry));
   return report;
 }
@@ -290,22 +299,25 @@ base::Currency smCompany::AccountAmount(ReportCacheEntry& entry, std::string_vie
   auto found = accounts.Find(account, ambiguous);
   // Callers have validated the account; one that is not found shows nowhere.
   if (!found) return {};
-  return RowIndex(entry).AccountAmount(entry.report->Rows(), *found, accounts.Count(), includeSubAccounts,
-                                       process_.locale());
+  return RowIndex(entry).AccountAmount(entry.report->Rows(), *found, accounts.Count(),
+                                       includeSubAccounts, process_.locale());
 }
 
-base::Currency smCompany::GLBalance(std::string_view account, base::Date endDate, bool includeSubAccounts) {
+base::Currency smCompany::GLBalance(std::string_view account, base::Date endDate,
+                                    bool includeSubAccounts) {
   ReportCacheEntry* entry = balanceSheetCache_.Find({}, endDate, "", "");
   if (!entry) entry = &AddBalanceSheet(endDate);
   return AccountAmount(*entry, account, includeSubAccounts);
 }
 
-base::Currency smCompany::GLActual(std::string_view account, base::Date startDate, base::Date endDate,
-                                   const std::string& classCode, bool includeSubAccounts) {
+base::Currency smCompany::GLActual(std::string_view account, base::Date startDate,
+                                   base::Date endDate, const std::string& classCode,
+                                   bool includeSubAccounts) {
   ReportCacheEntry* entry = profitAndLossCache_.Find(startDate, endDate, classCode, "");
   if (!entry) entry = &AddProfitAndLoss(startDate, endDate, classCode);
   if (account == kNetIncomeAccount) {
-    return ReportRowIndex::RowAmount(entry->report->Rows(), RowIndex(*entry).LastTotalRow(), process_.locale());
+    return ReportRowIndex::RowAmount(entry->report->Rows(), RowIndex(*entry).LastTotalRow(),
+                                     process_.locale());
   }
   return AccountAmount(*entry, account, includeSubAccounts);
 }

@@ -150,9 +150,11 @@ class smCompany {
   void OpenForReport(std::string_view source);
   void RunReport(ledger::GLReport& report, std::string_view traceFile);
   ReportCacheEntry& AddBalanceSheet(base::Date endDate);
-  ReportCacheEntry& AddProfitAndLoss(base::Date startDate, base::Date endDate, const std::string& classCode);
+  ReportCacheEntry& AddProfitAndLoss(base::Date startDate, base::Date endDate,
+                                     const std::string& classCode);
   ReportRowIndex& RowIndex(ReportCacheEntry& entry);
-  base::Currency AccountAmount(ReportCacheEntry& entry, std::string_view account, bool includeSubAccounts);
+  base::Currency AccountAmount(ReportCacheEntry& entry, std::string_view account,
+                               bool includeSubAccounts);
 
   host::AddinProcess& process_;
   std::string name_;

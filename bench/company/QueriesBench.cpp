@@ -57,7 +57,8 @@ std::filesystem::path WriteCompany(const std::filesystem::path& folder, int acco
          "ACCNT\tChecking\tBANK\t1000\t\tN\r\n";
   for (int i = 0; i < accounts; ++i) {
     auto account = AccountAt(i, accounts);
-    out << "ACCNT\t" << account.fullName << '\t' << account.type << '\t' << account.number << "\t\tN\r\n";
+    out << "ACCNT\t" << account.fullName << '\t' << account.type << '\t' << account.number
+        << "\t\tN\r\n";
   }
   out << "!TRNS\tTRNSTYPE\tDATE\tACCNT\tCLASS\tAMOUNT\tDOCNUM\tMEMO\r\n"
          "!SPL\tTRNSTYPE\tDATE\tACCNT\tCLASS\tAMOUNT\tDOCNUM\tMEMO\r\n"
@@ -66,8 +67,8 @@ std::filesystem::path WriteCompany(const std::filesystem::path& folder, int acco
     std::string amount = std::to_string(1 + i % 997) + "." + std::to_string(10 + i % 90);
     std::string date = std::to_string(1 + i % 12) + "/15/2013";
     out << "TRNS\tCHECK\t" << date << "\tChecking\t\t-" << amount << '\t' << i << "\tCost\r\n"
-        << "SPL\tCHECK\t" << date << '\t' << AccountAt(i, accounts).fullName << "\t\t" << amount << '\t' << i
-        << "\tCost\r\n"
+        << "SPL\tCHECK\t" << date << '\t' << AccountAt(i, accounts).fullName << "\t\t" << amount
+        << '\t' << i << "\tCost\r\n"
         << "ENDTRNS\r\n";
   }
   return path;
@@ -78,7 +79,8 @@ std::filesystem::path WriteCompany(const std::filesystem::path& folder, int acco
 class Companies {
  public:
   Companies()
-      : folder_(std::filesystem::temp_directory_path() / ("sumora-bench-queries-" + std::to_string(::getpid()))) {
+      : folder_(std::filesystem::temp_directory_path() /
+                ("sumora-bench-queries-" + std::to_string(::getpid()))) {
     std::filesystem::create_directories(folder_);
     process_ = std::make_unique<sumora::host::AddinProcess>(sumora::host::AddinPorts{
         clock_, sumora::base::UsEnglishLocale(), ui_, folder_.string(), folder_.string(),
@@ -120,7 +122,8 @@ class Companies {
 std::vector<std::string> AccountTexts(int accounts, bool profitAndLoss, bool byNumber) {
   std::mt19937 random(static_cast<unsigned>(accounts));
   int half = accounts / 2;
-  std::uniform_int_distribution<int> pick(profitAndLoss ? 0 : half, profitAndLoss ? half - 1 : accounts - 1);
+  std::uniform_int_distribution<int> pick(profitAndLoss ? 0 : half,
+                                          profitAndLoss ? half - 1 : accounts - 1);
   std::vector<std::string> texts;
   for (int k = 0; k < 1024; ++k) {
     auto account = AccountAt(pick(random), accounts);
@@ -166,16 +169,18 @@ void FindByNumberCalls(benchmark::State& state, Companies& companies) {
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   Companies companies;
-  auto sizes = [](benchmark::internal::Benchmark* bench) { bench->Arg(500)->Arg(5000)->Arg(50000); };
-  benchmark::RegisterBenchmark("BM_GLActual_warm",
-                               [&](benchmark::State& state) { GLActualCalls(state, companies); })
-      ->Apply(sizes);
-  benchmark::RegisterBenchmark("BM_GLBalance_warm",
-                               [&](benchmark::State& state) { GLBalanceCalls(state, companies); })
-      ->Apply(sizes);
-  benchmark::RegisterBenchmark("BM_FindGLAccount_by_number",
-                               [&](benchmark::State& state) { FindByNumberCalls(state, companies); })
-      ->Apply(sizes);
+  auto sizes = [](benchmark::internal::Benchmark* bench) {
+    bench->Arg(500)->Arg(5000)->Arg(50000);
+  };
+  benchmark::RegisterBenchmark("BM_GLActual_warm", [&](benchmark::State& state) {
+    GLActualCalls(state, companies);
+  })->Apply(sizes);
+  benchmark::RegisterBenchmark("BM_GLBalance_warm", [&](benchmark::State& state) {
+    GLBalanceCalls(state, companies);
+  })->Apply(sizes);
+  benchmark::RegisterBenchmark("BM_FindGLAccount_by_number", [&](benchmark::State& state) {
+    FindByNumberCalls(state, companies);
+  })->Apply(sizes);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   return 0;

@@ -21,9 +21,14 @@ using ledger::sim::CompanyFile;
 
 bool DebitSide(std::int16_t type) {
   switch (type) {
-    case ledger::kBank: case ledger::kAccountsReceivable: case ledger::kOtherCurrentAsset:
-    case ledger::kFixedAsset: case ledger::kOtherAsset: case ledger::kCostOfGoodsSold:
-    case ledger::kExpense: case ledger::kOtherExpense:
+    case ledger::kBank:
+    case ledger::kAccountsReceivable:
+    case ledger::kOtherCurrentAsset:
+    case ledger::kFixedAsset:
+    case ledger::kOtherAsset:
+    case ledger::kCostOfGoodsSold:
+    case ledger::kExpense:
+    case ledger::kOtherExpense:
       return true;
     default:
       return false;
@@ -33,7 +38,8 @@ bool DebitSide(std::int16_t type) {
 std::vector<std::size_t> WithDescendants(const CompanyFile& company, std::size_t account) {
   std::vector<std::size_t> all = {account};
   for (std::size_t i = 0; i < all.size(); ++i) {
-    for (auto child : company.accounts[all[i]].children) all.push_back(static_cast<std::size_t>(child));
+    for (auto child : company.accounts[all[i]].children)
+      all.push_back(static_cast<std::size_t>(child));
   }
   return all;
 }
@@ -60,9 +66,11 @@ class Ledger {
   }
 
   // The account's amount as its side shows it, with or without sub-accounts.
-  Currency Shown(const std::vector<std::int64_t>& sums, std::size_t account, bool withSubAccounts) const {
+  Currency Shown(const std::vector<std::int64_t>& sums, std::size_t account,
+                 bool withSubAccounts) const {
     std::int64_t total = 0;
-    for (auto i : withSubAccounts ? WithDescendants(company_, account) : std::vector<std::size_t>{account}) {
+    for (auto i :
+         withSubAccounts ? WithDescendants(company_, account) : std::vector<std::size_t>{account}) {
       total += sums[i];
     }
     return Currency::FromTicks(DebitSide(company_.accounts[account].type) ? total : -total);
@@ -76,7 +84,8 @@ class Ledger {
     std::string name = withSubClasses ? classCode.substr(0, classCode.size() - 1) : classCode;
     for (std::size_t c = 0; c < company_.classes.size(); ++c) {
       const std::string& fullName = company_.classes[c].fullName;
-      allowed[c + 1] = fullName == name || (withSubClasses && base::StartsWith(fullName, name + ":"));
+      allowed[c + 1] =
+          fullName == name || (withSubClasses && base::StartsWith(fullName, name + ":"));
     }
     return allowed;
   }
@@ -128,22 +137,27 @@ TEST_P(SampleCompanyFiguresTest, ActivityOfEveryAccountEqualsItsSplits) {
   const auto& accounts = books.company().accounts;
   for (const auto& period : kPeriods) {
     for (const auto& classCode : ClassCodes()) {
-      SCOPED_TRACE(period.from.ToIso() + " to " + period.to.ToIso() + ", class '" + classCode + "'");
+      SCOPED_TRACE(period.from.ToIso() + " to " + period.to.ToIso() + ", class '" + classCode +
+                   "'");
       auto sums = books.Sums(period.from, period.to, classCode);
       std::int64_t profit = 0;
       for (std::size_t a = 0; a < accounts.size(); ++a) {
         bool profitAndLoss = ledger::IsProfitAndLossType(accounts[a].type);
         if (profitAndLoss) profit -= sums[a];
         for (bool withSubAccounts : {true, false}) {
-          SCOPED_TRACE(accounts[a].fullName + (withSubAccounts ? " with" : " without") + " sub-accounts");
+          SCOPED_TRACE(accounts[a].fullName + (withSubAccounts ? " with" : " without") +
+                       " sub-accounts");
           Currency expected = profitAndLoss ? books.Shown(sums, a, withSubAccounts) : Currency();
-          EXPECT_EQ(company.GLActual(accounts[a].fullName, period.from, period.to, classCode, withSubAccounts)
+          EXPECT_EQ(company
+                        .GLActual(accounts[a].fullName, period.from, period.to, classCode,
+                                  withSubAccounts)
                         .ToPlainString(),
                     expected.ToPlainString());
         }
       }
-      EXPECT_EQ(company.GLActual("Net Income", period.from, period.to, classCode, true).ToPlainString(),
-                Currency::FromTicks(profit).ToPlainString());
+      EXPECT_EQ(
+          company.GLActual("Net Income", period.from, period.to, classCode, true).ToPlainString(),
+          Currency::FromTicks(profit).ToPlainString());
     }
   }
 }
@@ -154,7 +168,8 @@ TEST_P(SampleCompanyFiguresTest, BalanceOfEveryAccountEqualsItsSplits) {
     SCOPED_TRACE("as of " + date.ToIso());
     auto sums = books.Sums(Date::FromYmd(1900, 1, 1), date, "");
     // The profit of the years before this one belongs to retained earnings.
-    auto earlier = books.Sums(Date::FromYmd(1900, 1, 1), Date::FromYmd(date.Year(), 1, 1).AddDays(-1), "");
+    auto earlier =
+        books.Sums(Date::FromYmd(1900, 1, 1), Date::FromYmd(date.Year(), 1, 1).AddDays(-1), "");
     for (std::size_t a = 0; a < accounts.size(); ++a) {
       if (accounts[a].type == ledger::kEquity && accounts[a].name == "Retained Earnings") {
         for (std::size_t p = 0; p < accounts.size(); ++p) {
@@ -164,7 +179,8 @@ TEST_P(SampleCompanyFiguresTest, BalanceOfEveryAccountEqualsItsSplits) {
     }
     for (std::size_t a = 0; a < accounts.size(); ++a) {
       for (bool withSubAccounts : {true, false}) {
-        SCOPED_TRACE(accounts[a].fullName + (withSubAccounts ? " with" : " without") + " sub-accounts");
+        SCOPED_TRACE(accounts[a].fullName + (withSubAccounts ? " with" : " without") +
+                     " sub-accounts");
         Currency expected = ledger::IsBalanceSheetType(accounts[a].type)
                                 ? books.Shown(sums, a, withSubAccounts)
                                 : Currency();
@@ -237,12 +253,14 @@ TEST(SampleBudgetFigures, BudgetOfEveryAccountEqualsTheFilesLines) {
         SCOPED_TRACE(account.fullName + " / '" + classCode + "' / " + period.from.ToIso());
         std::int64_t expected = 0;
         for (const auto& line : lines) {
-          bool classPasses = classCode.empty() || line.className == classCode ||
-                             (classCode.back() == ':' &&
-                              (line.className + ":" == classCode || base::StartsWith(line.className, classCode)));
+          bool classPasses =
+              classCode.empty() || line.className == classCode ||
+              (classCode.back() == ':' &&
+               (line.className + ":" == classCode || base::StartsWith(line.className, classCode)));
           if (line.account != account.fullName || !classPasses) continue;
           for (int m = 0; m < 12; ++m) {
-            if (line.firstMonth + m >= first && line.firstMonth + m <= last) expected += line.amounts[m];
+            if (line.firstMonth + m >= first && line.firstMonth + m <= last)
+              expected += line.amounts[m];
           }
         }
         EXPECT_EQ(company.Budget().GLBudget(account.fullName, period.from, period.to, classCode),
