@@ -34,6 +34,21 @@ struct RawSplits {
   std::vector<TextRef> memo;
 };
 
+// Names as the file spells them, looked up exactly before the slower lookup
+// that ignores letter case.
+struct ExactHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view text) const noexcept { return std::hash<std::string_view>{}(text); }
+};
+using ExactIndex = std::unordered_map<std::string, std::int32_t, ExactHash, std::equal_to<>>;
+
+std::int32_t Lookup(const ExactIndex& exact, const CompanyFile::NameIndex& anyCase, std::string_view name) {
+  auto found = exact.find(name);
+  if (found != exact.end()) return found->second;
+  auto folded = anyCase.find(name);
+  return folded == anyCase.end() ? -1 : folded->second;
+}
+
 bool AllDigits(std::string_view text) {
   return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
@@ -99,9 +114,14 @@ int TypeRank(std::int16_t type) {
 class IifParser {
  public:
   IifParser(std::string_view text, std::string_view fileName) : text_(text), fileName_(fileName) {}
+  IifParser(std::string&& text, std::string_view fileName)
+      : ownedText_(std::move(text)), text_(ownedText_), fileName_(fileName) {}
 
   CompanyFile Parse() {
+    ReserveSplits();
     ReadLines();
+    ownedText_ = std::string();  // the text is not needed while sorting
+    text_ = {};
     if (openTxnLine_ != 0) Fail(openTxnLine_, "the transaction has no ENDTRNS line");
     if (company_.companyName.empty()) company_.companyName = DefaultCompanyName();
     ResolveAccounts();
@@ -122,6 +142,17 @@ class IifParser {
   }
 
   // --- Lines and fields ---
+
+  // Room for as many splits as the file has lines, so the arrays never move.
+  void ReserveSplits() {
+    auto lines = static_cast<std::size_t>(std::count(text_.begin(), text_.end(), '\n')) + 1;
+    raw_.date.reserve(lines);
+    raw_.amount.reserve(lines);
+    raw_.account.reserve(lines);
+    raw_.classRef.reserve(lines);
+    raw_.txn.reserve(lines);
+    raw_.memo.reserve(lines);
+  }
 
   void ReadLines() {
     char terminator = text_.find('\n') != std::string_view::npos ? '\n' : '\r';
@@ -230,9 +261,11 @@ class IifParser {
     account.description = std::string(Field(Column(header, "DESC")));
     account.active = !base::EqualsIgnoreCase(base::Trim(Field(Column(header, "HIDDEN"))), "Y");
     if (company_.accounts.size() >= kMaxListEntries) Fail(line_, "too many accounts");
-    if (!company_.accountIndex.emplace(account.fullName, static_cast<std::int32_t>(company_.accounts.size())).second) {
+    auto index = static_cast<std::int32_t>(company_.accounts.size());
+    if (!company_.accountIndex.emplace(account.fullName, index).second) {
       Fail(line_, "the account '" + account.fullName + "' is defined twice");
     }
+    exactAccounts_.emplace(account.fullName, index);
     company_.accounts.push_back(std::move(account));
   }
 
@@ -244,9 +277,11 @@ class IifParser {
     CheckFullName(entry.fullName, "class");
     entry.active = !base::EqualsIgnoreCase(base::Trim(Field(Column(header, "HIDDEN"))), "Y");
     if (company_.classes.size() >= kMaxListEntries) Fail(line_, "too many classes");
-    if (!company_.classIndex.emplace(entry.fullName, static_cast<std::int32_t>(company_.classes.size())).second) {
+    auto index = static_cast<std::int32_t>(company_.classes.size());
+    if (!company_.classIndex.emplace(entry.fullName, index).second) {
       Fail(line_, "the class '" + entry.fullName + "' is defined twice");
     }
+    exactClasses_.emplace(entry.fullName, index);
     company_.classes.push_back(std::move(entry));
   }
 
@@ -299,7 +334,7 @@ class IifParser {
   void AddSplit(const TxnLayout& layout) {
     std::string_view accountName = base::Trim(Field(layout.account));
     if (accountName.empty()) Fail(line_, "a split without an account");
-    auto account = company_.FindAccount(accountName);
+    auto account = Lookup(exactAccounts_, company_.accountIndex, accountName);
     if (account < 0) Fail(line_, "unknown account '" + std::string(accountName) + "'");
     std::string_view amountText = base::Trim(Field(layout.amount));
     auto amount = base::Currency::ParsePlain(amountText);
@@ -307,7 +342,7 @@ class IifParser {
     std::uint16_t classRef = 0;
     std::string_view className = base::Trim(Field(layout.cls));
     if (!className.empty()) {
-      auto cls = company_.FindClass(className);
+      auto cls = Lookup(exactClasses_, company_.classIndex, className);
       if (cls < 0) Fail(line_, "unknown class '" + std::string(className) + "'");
       classRef = static_cast<std::uint16_t>(cls + 1);
     }
@@ -455,19 +490,29 @@ class IifParser {
     }
   }
 
-  // A counting sort by day keeps file order within a day; account and class
-  // indexes move to chart order on the way.
+  // Account and class indexes move to chart order; then a counting sort by
+  // day, which keeps file order within a day (and has nothing to move when
+  // the file is in date order already, as exports are).
   void SortSplitsByDate() {
     auto count = raw_.amount.size();
     auto& out = company_.splits;
     if (count == 0) return;
-    auto [low, high] = std::minmax_element(raw_.date.begin(), raw_.date.end());
-    company_.firstDay = *low;
-    auto days = static_cast<std::size_t>(*high - *low) + 1;
+    auto [lowest, highest] = std::minmax_element(raw_.date.begin(), raw_.date.end());
+    auto low = *lowest;
+    company_.firstDay = low;
+    auto days = static_cast<std::size_t>(*highest - low) + 1;
     auto& start = company_.dayStart;
     start.assign(days + 1, 0);
-    for (auto day : raw_.date) ++start[static_cast<std::size_t>(day - *low) + 1];
+    for (auto day : raw_.date) ++start[static_cast<std::size_t>(day - low) + 1];
     for (std::size_t d = 1; d <= days; ++d) start[d] += start[d - 1];
+    for (auto& account : raw_.account) account = accountRemap_[account];
+    for (auto& classRef : raw_.classRef) classRef = classRemap_[classRef];
+    if (std::is_sorted(raw_.date.begin(), raw_.date.end())) {
+      out = {std::move(raw_.date), std::move(raw_.amount), std::move(raw_.account),
+             std::move(raw_.classRef), std::move(raw_.txn), std::move(raw_.memo)};
+      ShrinkSplits();
+      return;
+    }
     std::vector<std::uint32_t> next(start.begin(), start.end() - 1);
     out.date.resize(count);
     out.amount.resize(count);
@@ -476,19 +521,31 @@ class IifParser {
     out.txn.resize(count);
     out.memo.resize(count);
     for (std::size_t i = 0; i < count; ++i) {
-      auto to = next[static_cast<std::size_t>(raw_.date[i] - *low)]++;
+      auto to = next[static_cast<std::size_t>(raw_.date[i] - low)]++;
       out.date[to] = raw_.date[i];
       out.amount[to] = raw_.amount[i];
-      out.account[to] = accountRemap_[raw_.account[i]];
-      out.classRef[to] = classRemap_[raw_.classRef[i]];
+      out.account[to] = raw_.account[i];
+      out.classRef[to] = raw_.classRef[i];
       out.txn[to] = raw_.txn[i];
       out.memo[to] = raw_.memo[i];
     }
     raw_ = RawSplits();
+    ShrinkSplits();
+  }
+
+  void ShrinkSplits() {
+    auto& out = company_.splits;
+    out.date.shrink_to_fit();
+    out.amount.shrink_to_fit();
+    out.account.shrink_to_fit();
+    out.classRef.shrink_to_fit();
+    out.txn.shrink_to_fit();
+    out.memo.shrink_to_fit();
     company_.textPool.shrink_to_fit();
     company_.transactions.shrink_to_fit();
   }
 
+  std::string ownedText_;
   std::string_view text_;
   std::string_view fileName_;
   CompanyFile company_;
@@ -505,6 +562,8 @@ class IifParser {
   std::string lastDateText_;
   std::int32_t lastDate_ = 0;
   std::unordered_map<std::string, TextRef> types_;
+  ExactIndex exactAccounts_;
+  ExactIndex exactClasses_;
   std::vector<std::uint16_t> accountRemap_;
   std::vector<std::uint16_t> classRemap_;
 };
@@ -522,7 +581,8 @@ CompanyFile ReadIifCompany(const std::filesystem::path& path) {
   } catch (const base::AppError&) {
     throw LedgerError(kErrCannotOpenCompanyFile, "The company file " + path.string() + " could not be read.");
   }
-  return ParseIifCompany(text, path.string());
+  auto name = path.string();
+  return IifParser(std::move(text), name).Parse();
 }
 
 }  // namespace sumora::ledger::sim
