@@ -27,7 +27,8 @@ std::string ReadWholeFile(const std::filesystem::path& path) {
   // A regular file is read in one go into a buffer of its size; anything else
   // (a pipe, a file that grows meanwhile) is read to its end in pieces.
   std::error_code error;
-  auto size = std::filesystem::is_regular_file(path, error) ? std::filesystem::file_size(path, error) : 0;
+  auto size =
+      std::filesystem::is_regular_file(path, error) ? std::filesystem::file_size(path, error) : 0;
   std::string bytes(error ? 0 : size, '\0');
   in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   bytes.resize(static_cast<std::size_t>(in.gcount()));

@@ -29,7 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       request.classFilter = {{company.classes.front().fullName}, true};
       request.onlyActiveAccounts = true;
     }
-    for (auto report : {kProfitAndLossReport, kBalanceSheetReport, kTrialBalanceReport, kTransactionDetailReport}) {
+    for (auto report : {kProfitAndLossReport, kBalanceSheetReport, kTrialBalanceReport,
+                        kTransactionDetailReport}) {
       request.baseReport = report;
       try {
         (void)sim::RunReport(company, request);

@@ -26,7 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string_view text(reinterpret_cast<const char*>(data), size);
   Try([&] {
     auto request = ParseRequest(text);
-    if (request.kind == RequestKind::Report) (void)ParseReportRequest(WriteReportRequest(request.report));
+    if (request.kind == RequestKind::Report)
+      (void)ParseReportRequest(WriteReportRequest(request.report));
   });
   Try([&] { (void)ParseReportResponse(text); });
   Try([&] { (void)ParseAccountsResponse(text); });

@@ -9,8 +9,8 @@
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <random>
 #include <string>
@@ -36,7 +36,8 @@ constexpr int kTransactions = 1'000'000;
 
 std::string Money(std::int64_t cents) {
   char text[32];
-  std::snprintf(text, sizeof text, "%s%lld.%02lld", cents < 0 ? "-" : "", static_cast<long long>(std::llabs(cents) / 100),
+  std::snprintf(text, sizeof text, "%s%lld.%02lld", cents < 0 ? "-" : "",
+                static_cast<long long>(std::llabs(cents) / 100),
                 static_cast<long long>(std::llabs(cents) % 100));
   return text;
 }
@@ -44,8 +45,9 @@ std::string Money(std::int64_t cents) {
 // Full names of 500 accounts in four levels: 20 tops, 40 children, 160
 // grandchildren and 280 great-grandchildren, with their types.
 std::vector<std::pair<std::string, const char*>> MakeAccounts() {
-  static const char* kTypes[] = {"BANK", "AR", "OCASSET", "FIXASSET", "OASSET", "AP", "CCARD", "OCLIAB",
-                                 "LTLIAB", "EQUITY", "INC", "COGS", "EXP", "EXINC", "EXEXP"};
+  static const char* kTypes[] = {"BANK", "AR",    "OCASSET", "FIXASSET", "OASSET",
+                                 "AP",   "CCARD", "OCLIAB",  "LTLIAB",   "EQUITY",
+                                 "INC",  "COGS",  "EXP",     "EXINC",    "EXEXP"};
   std::vector<std::pair<std::string, const char*>> accounts;
   std::vector<std::size_t> level;
   for (int i = 0; i < 20; ++i) {
@@ -56,7 +58,8 @@ std::vector<std::pair<std::string, const char*>> MakeAccounts() {
     std::vector<std::size_t> next;
     for (auto parent : level) {
       for (int c = 0; c < perParent && static_cast<int>(accounts.size()) < kAccounts; ++c) {
-        accounts.push_back({accounts[parent].first + ":Sub " + std::to_string(c), accounts[parent].second});
+        accounts.push_back(
+            {accounts[parent].first + ":Sub " + std::to_string(c), accounts[parent].second});
         next.push_back(accounts.size() - 1);
       }
     }
@@ -64,7 +67,8 @@ std::vector<std::pair<std::string, const char*>> MakeAccounts() {
   }
   for (std::size_t i = 0; static_cast<int>(accounts.size()) < kAccounts; ++i) {
     auto parent = level[i % level.size()];
-    accounts.push_back({accounts[parent].first + ":Extra " + std::to_string(i), accounts[parent].second});
+    accounts.push_back(
+        {accounts[parent].first + ":Extra " + std::to_string(i), accounts[parent].second});
   }
   return accounts;
 }
@@ -73,7 +77,9 @@ std::vector<std::string> MakeClasses() {
   std::vector<std::string> classes;
   for (int top = 0; top < 4; ++top) {
     classes.push_back("Region " + std::to_string(top));
-    for (int sub = 0; sub < 4; ++sub) classes.push_back(classes[static_cast<std::size_t>(top * 5)] + ":Store " + std::to_string(sub));
+    for (int sub = 0; sub < 4; ++sub)
+      classes.push_back(classes[static_cast<std::size_t>(top * 5)] + ":Store " +
+                        std::to_string(sub));
   }
   return classes;
 }
@@ -83,28 +89,34 @@ void WriteCompany(const std::filesystem::path& path) {
   auto classes = MakeClasses();
   std::string text = "!ACCNT\tNAME\tACCNTTYPE\tACCNUM\tDESC\n";
   for (std::size_t i = 0; i < accounts.size(); ++i) {
-    text += "ACCNT\t" + accounts[i].first + "\t" + accounts[i].second + "\t" + std::to_string(10000 + i) + "\t\n";
+    text += "ACCNT\t" + accounts[i].first + "\t" + accounts[i].second + "\t" +
+            std::to_string(10000 + i) + "\t\n";
   }
   text += "!CLASS\tNAME\n";
   for (const auto& name : classes) text += "CLASS\t" + name + "\n";
-  text += "!TRNS\tTRNSTYPE\tDATE\tACCNT\tCLASS\tAMOUNT\tDOCNUM\tMEMO\n"
-          "!SPL\tTRNSTYPE\tDATE\tACCNT\tCLASS\tAMOUNT\tDOCNUM\tMEMO\n!ENDTRNS\n";
+  text +=
+      "!TRNS\tTRNSTYPE\tDATE\tACCNT\tCLASS\tAMOUNT\tDOCNUM\tMEMO\n"
+      "!SPL\tTRNSTYPE\tDATE\tACCNT\tCLASS\tAMOUNT\tDOCNUM\tMEMO\n!ENDTRNS\n";
   std::mt19937_64 random(2013);
   auto first = base::Date::FromYmd(2010, 1, 1).serial();
   for (int t = 0; t < kTransactions; ++t) {
-    auto date = base::Date::FromSerial(first + static_cast<std::int32_t>(static_cast<std::int64_t>(t) * 1461 / kTransactions));
-    std::string dateText = std::to_string(date.Month()) + "/" + std::to_string(date.Day()) + "/" + std::to_string(date.Year());
+    auto date = base::Date::FromSerial(
+        first + static_cast<std::int32_t>(static_cast<std::int64_t>(t) * 1461 / kTransactions));
+    std::string dateText = std::to_string(date.Month()) + "/" + std::to_string(date.Day()) + "/" +
+                           std::to_string(date.Year());
     std::string doc = std::to_string(100000 + t);
     int splits = 2 + static_cast<int>(random() % 3);
     std::int64_t balance = 0;
     for (int s = 0; s < splits; ++s) {
-      std::int64_t cents = s + 1 < splits ? static_cast<std::int64_t>(random() % 200000) - 100000 : -balance;
+      std::int64_t cents =
+          s + 1 < splits ? static_cast<std::int64_t>(random() % 200000) - 100000 : -balance;
       balance += cents;
       const auto& account = accounts[random() % accounts.size()].first;
-      const std::string& cls = random() % 4 == 0 ? std::string() : classes[random() % classes.size()];
+      const std::string& cls =
+          random() % 4 == 0 ? std::string() : classes[random() % classes.size()];
       text += s == 0 ? "TRNS" : "SPL";
-      text += "\tGENERAL JOURNAL\t" + dateText + "\t" + account + "\t" + cls + "\t" + Money(cents) + "\t" + doc +
-              "\tmemo " + std::to_string(t % 9973) + "\n";
+      text += "\tGENERAL JOURNAL\t" + dateText + "\t" + account + "\t" + cls + "\t" + Money(cents) +
+              "\t" + doc + "\tmemo " + std::to_string(t % 9973) + "\n";
     }
     text += "ENDTRNS\n";
   }
@@ -113,7 +125,9 @@ void WriteCompany(const std::filesystem::path& path) {
 
 // The company file, made once per run, and the company read from it.
 struct Company {
-  Company() : folder(std::filesystem::temp_directory_path() / ("sumora-bench-" + std::to_string(::getpid()))) {
+  Company()
+      : folder(std::filesystem::temp_directory_path() /
+               ("sumora-bench-" + std::to_string(::getpid()))) {
     std::filesystem::create_directories(folder);
     file = folder / "synthetic.iif";
     WriteCompany(file);
@@ -201,7 +215,10 @@ void BM_OpenCompanyFile(benchmark::State& state) {
   malloc_trim(0);
   std::ofstream("/proc/self/clear_refs") << "5";
   auto before = StatusKb("VmRSS:");
-  { auto company = sim::ReadIifCompany(path); benchmark::DoNotOptimize(company.splits.size()); }
+  {
+    auto company = sim::ReadIifCompany(path);
+    benchmark::DoNotOptimize(company.splits.size());
+  }
   auto peak = StatusKb("VmHWM:") - before;
   auto fileBytes = static_cast<double>(std::filesystem::file_size(path));
   state.counters["splits"] = static_cast<double>(splits);

@@ -38,11 +38,14 @@ struct RawSplits {
 // that ignores letter case.
 struct ExactHash {
   using is_transparent = void;
-  std::size_t operator()(std::string_view text) const noexcept { return std::hash<std::string_view>{}(text); }
+  std::size_t operator()(std::string_view text) const noexcept {
+    return std::hash<std::string_view>{}(text);
+  }
 };
 using ExactIndex = std::unordered_map<std::string, std::int32_t, ExactHash, std::equal_to<>>;
 
-std::int32_t Lookup(const ExactIndex& exact, const CompanyFile::NameIndex& anyCase, std::string_view name) {
+std::int32_t Lookup(const ExactIndex& exact, const CompanyFile::NameIndex& anyCase,
+                    std::string_view name) {
   auto found = exact.find(name);
   if (found != exact.end()) return found->second;
   auto folded = anyCase.find(name);
@@ -50,7 +53,8 @@ std::int32_t Lookup(const ExactIndex& exact, const CompanyFile::NameIndex& anyCa
 }
 
 bool AllDigits(std::string_view text) {
-  return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+  return !text.empty() &&
+         std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 // "m/d/yyyy" or "m/d/yy".
@@ -68,7 +72,8 @@ std::optional<std::int32_t> ParseIifDate(std::string_view text) {
       return std::nullopt;
     }
   }
-  if (part != 2 || digits[0] == 0 || digits[1] == 0 || digits[0] > 2 || digits[1] > 2) return std::nullopt;
+  if (part != 2 || digits[0] == 0 || digits[1] == 0 || digits[0] > 2 || digits[1] > 2)
+    return std::nullopt;
   int year = parts[2];
   if (digits[2] == 2) {
     year += year < 30 ? 2000 : 1900;
@@ -99,11 +104,21 @@ bool ChartBefore(const SimAccount& a, const SimAccount& b) {
 }
 
 int TypeRank(std::int16_t type) {
-  static constexpr std::int16_t kOrder[] = {kBank,          kAccountsReceivable,    kOtherCurrentAsset,
-                                            kFixedAsset,    kOtherAsset,            kAccountsPayable,
-                                            kCreditCard,    kOtherCurrentLiability, kLongTermLiability,
-                                            kEquity,        kIncome,                kCostOfGoodsSold,
-                                            kExpense,       kOtherIncome,           kOtherExpense,
+  static constexpr std::int16_t kOrder[] = {kBank,
+                                            kAccountsReceivable,
+                                            kOtherCurrentAsset,
+                                            kFixedAsset,
+                                            kOtherAsset,
+                                            kAccountsPayable,
+                                            kCreditCard,
+                                            kOtherCurrentLiability,
+                                            kLongTermLiability,
+                                            kEquity,
+                                            kIncome,
+                                            kCostOfGoodsSold,
+                                            kExpense,
+                                            kOtherIncome,
+                                            kOtherExpense,
                                             kNonPosting};
   for (int i = 0; i < 16; ++i) {
     if (kOrder[i] == type) return i;
@@ -133,7 +148,8 @@ class IifParser {
  private:
   [[noreturn]] void Fail(int line, const std::string& fault) const {
     throw LedgerError(kErrCannotOpenCompanyFile, "Error in company file " + std::string(fileName_) +
-                                                     ", line " + std::to_string(line) + ": " + fault);
+                                                     ", line " + std::to_string(line) + ": " +
+                                                     fault);
   }
 
   std::string DefaultCompanyName() const {
@@ -161,8 +177,8 @@ class IifParser {
       ++line_;
       const char* start = text_.data() + at;
       const void* end = std::memchr(start, terminator, text_.size() - at);
-      std::size_t length = end ? static_cast<std::size_t>(static_cast<const char*>(end) - start)
-                               : text_.size() - at;
+      std::size_t length =
+          end ? static_cast<std::size_t>(static_cast<const char*>(end) - start) : text_.size() - at;
       at += length + 1;
       std::string_view line(start, length);
       if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
@@ -177,7 +193,8 @@ class IifParser {
     std::size_t at = 0;
     while (true) {
       auto tab = line.find('\t', at);
-      fields_.push_back(line.substr(at, tab == std::string_view::npos ? std::string_view::npos : tab - at));
+      fields_.push_back(
+          line.substr(at, tab == std::string_view::npos ? std::string_view::npos : tab - at));
       if (tab == std::string_view::npos) break;
       at = tab + 1;
     }
@@ -219,16 +236,21 @@ class IifParser {
     std::vector<std::string> columns;
     for (std::size_t i = 1; i < fields_.size(); ++i) columns.emplace_back(base::Trim(fields_[i]));
     if (kind == "TRNS" || kind == "SPL") {
-      TxnLayout layout{Column(columns, "DATE"),   Column(columns, "ACCNT"),  Column(columns, "CLASS"),
-                       Column(columns, "AMOUNT"), Column(columns, "MEMO"),   Column(columns, "DOCNUM"),
+      TxnLayout layout{Column(columns, "DATE"),    Column(columns, "ACCNT"),
+                       Column(columns, "CLASS"),   Column(columns, "AMOUNT"),
+                       Column(columns, "MEMO"),    Column(columns, "DOCNUM"),
                        Column(columns, "TRNSTYPE")};
-      if (layout.account < 0) Fail(line_, "the header !" + std::string(kind) + " has no ACCNT column");
-      if (layout.amount < 0) Fail(line_, "the header !" + std::string(kind) + " has no AMOUNT column");
+      if (layout.account < 0)
+        Fail(line_, "the header !" + std::string(kind) + " has no ACCNT column");
+      if (layout.amount < 0)
+        Fail(line_, "the header !" + std::string(kind) + " has no AMOUNT column");
       if (kind == "TRNS" && layout.date < 0) Fail(line_, "the header !TRNS has no DATE column");
       (kind == "TRNS" ? trnsLayout_ : splLayout_) = layout;
     } else if (kind == "ACCNT" || kind == "CLASS" || kind == "COMPANY") {
-      if (Column(columns, "NAME") < 0) Fail(line_, "the header !" + std::string(kind) + " has no NAME column");
-      if (kind == "ACCNT" && Column(columns, "ACCNTTYPE") < 0) Fail(line_, "the header !ACCNT has no ACCNTTYPE column");
+      if (Column(columns, "NAME") < 0)
+        Fail(line_, "the header !" + std::string(kind) + " has no NAME column");
+      if (kind == "ACCNT" && Column(columns, "ACCNTTYPE") < 0)
+        Fail(line_, "the header !ACCNT has no ACCNTTYPE column");
       headers_[std::string(kind)] = std::move(columns);
     }
   }
@@ -236,7 +258,8 @@ class IifParser {
   const std::vector<std::string>& HeaderOf(std::string_view kind) {
     auto found = headers_.find(std::string(kind));
     if (found == headers_.end()) {
-      Fail(line_, "the header line !" + std::string(kind) + " is missing before this " + std::string(kind) + " record");
+      Fail(line_, "the header line !" + std::string(kind) + " is missing before this " +
+                      std::string(kind) + " record");
     }
     return found->second;
   }
@@ -287,8 +310,10 @@ class IifParser {
 
   void CheckFullName(std::string_view fullName, std::string_view what) {
     if (fullName.empty()) Fail(line_, "an " + std::string(what) + " without a name");
-    if (fullName.front() == ':' || fullName.back() == ':' || fullName.find("::") != std::string_view::npos) {
-      Fail(line_, "the " + std::string(what) + " name '" + std::string(fullName) + "' has an empty part");
+    if (fullName.front() == ':' || fullName.back() == ':' ||
+        fullName.find("::") != std::string_view::npos) {
+      Fail(line_,
+           "the " + std::string(what) + " name '" + std::string(fullName) + "' has an empty part");
     }
   }
 
@@ -307,7 +332,8 @@ class IifParser {
       lastDate_ = *date;
       lastDateText_.assign(dateText);
     }
-    if (company_.transactions.size() >= std::numeric_limits<std::uint32_t>::max()) Fail(line_, "too many transactions");
+    if (company_.transactions.size() >= std::numeric_limits<std::uint32_t>::max())
+      Fail(line_, "too many transactions");
     openTxnLine_ = line_;
     postingSum_ = nonPostingSum_ = 0;
     company_.transactions.push_back({InternType(base::Trim(Field(trnsLayout_->type))),
@@ -348,7 +374,8 @@ class IifParser {
     }
     bool posting = company_.accounts[static_cast<std::size_t>(account)].type != kNonPosting;
     auto& sum = posting ? postingSum_ : nonPostingSum_;
-    if (__builtin_add_overflow(sum, amount->ticks(), &sum)) Fail(line_, "the amounts are too large");
+    if (__builtin_add_overflow(sum, amount->ticks(), &sum))
+      Fail(line_, "the amounts are too large");
     raw_.date.push_back(lastDate_);
     raw_.amount.push_back(amount->ticks());
     raw_.account.push_back(static_cast<std::uint16_t>(account));
@@ -385,7 +412,8 @@ class IifParser {
       account.name = account.fullName.substr(parentName.empty() ? 0 : parentName.size() + 1);
       if (parentName.empty()) continue;
       account.parent = company_.FindAccount(parentName);
-      if (account.parent < 0) Fail(account.line, "the parent account '" + std::string(parentName) + "' is not defined");
+      if (account.parent < 0)
+        Fail(account.line, "the parent account '" + std::string(parentName) + "' is not defined");
       if (accounts[static_cast<std::size_t>(account.parent)].type != account.type) {
         Fail(account.line, "the account '" + account.fullName + "' is not of its parent's type");
       }
@@ -402,7 +430,8 @@ class IifParser {
     company_.accountIndex.clear();
     for (std::size_t i = 0; i < accounts.size(); ++i) {
       auto& account = accounts[i];
-      if (account.parent >= 0) account.parent = accountRemap_[static_cast<std::size_t>(account.parent)];
+      if (account.parent >= 0)
+        account.parent = accountRemap_[static_cast<std::size_t>(account.parent)];
       account.label = account.number.empty() ? account.name : account.number + " · " + account.name;
       if (account.parent >= 0) {
         auto& parent = accounts[static_cast<std::size_t>(account.parent)];
@@ -423,7 +452,8 @@ class IifParser {
     std::vector<std::vector<std::int32_t>> children(accounts.size() + 1);
     for (std::size_t i = 0; i < accounts.size(); ++i) {
       auto parent = accounts[i].parent;
-      children[parent < 0 ? accounts.size() : static_cast<std::size_t>(parent)].push_back(static_cast<std::int32_t>(i));
+      children[parent < 0 ? accounts.size() : static_cast<std::size_t>(parent)].push_back(
+          static_cast<std::int32_t>(i));
     }
     auto before = [&](std::int32_t a, std::int32_t b) {
       const auto& x = accounts[static_cast<std::size_t>(a)];
@@ -435,7 +465,8 @@ class IifParser {
     return DepthFirst(children);
   }
 
-  static std::vector<std::int32_t> DepthFirst(const std::vector<std::vector<std::int32_t>>& children) {
+  static std::vector<std::int32_t> DepthFirst(
+      const std::vector<std::vector<std::int32_t>>& children) {
     std::vector<std::int32_t> order;
     std::vector<std::int32_t> stack(children.back().rbegin(), children.back().rend());
     while (!stack.empty()) {
@@ -457,9 +488,11 @@ class IifParser {
       entry.name = entry.fullName.substr(parentName.empty() ? 0 : parentName.size() + 1);
       if (!parentName.empty()) {
         entry.parent = company_.FindClass(parentName);
-        if (entry.parent < 0) Fail(entry.line, "the parent class '" + std::string(parentName) + "' is not defined");
+        if (entry.parent < 0)
+          Fail(entry.line, "the parent class '" + std::string(parentName) + "' is not defined");
       }
-      children[entry.parent < 0 ? classes.size() : static_cast<std::size_t>(entry.parent)].push_back(static_cast<std::int32_t>(i));
+      children[entry.parent < 0 ? classes.size() : static_cast<std::size_t>(entry.parent)]
+          .push_back(static_cast<std::int32_t>(i));
     }
     for (auto& list : children) {
       std::stable_sort(list.begin(), list.end(), [&](std::int32_t a, std::int32_t b) {
@@ -471,7 +504,8 @@ class IifParser {
     classRemap_.assign(classes.size() + 1, 0);
     std::vector<SimClass> sorted;
     for (auto old : order) {
-      classRemap_[static_cast<std::size_t>(old) + 1] = static_cast<std::uint16_t>(sorted.size() + 1);
+      classRemap_[static_cast<std::size_t>(old) + 1] =
+          static_cast<std::uint16_t>(sorted.size() + 1);
       sorted.push_back(std::move(classes[static_cast<std::size_t>(old)]));
     }
     classes = std::move(sorted);
@@ -508,8 +542,8 @@ class IifParser {
     for (auto& account : raw_.account) account = accountRemap_[account];
     for (auto& classRef : raw_.classRef) classRef = classRemap_[classRef];
     if (std::is_sorted(raw_.date.begin(), raw_.date.end())) {
-      out = {std::move(raw_.date), std::move(raw_.amount), std::move(raw_.account),
-             std::move(raw_.classRef), std::move(raw_.txn), std::move(raw_.memo)};
+      out = {std::move(raw_.date),     std::move(raw_.amount), std::move(raw_.account),
+             std::move(raw_.classRef), std::move(raw_.txn),    std::move(raw_.memo)};
       ShrinkSplits();
       return;
     }
@@ -579,7 +613,8 @@ CompanyFile ReadIifCompany(const std::filesystem::path& path) {
   try {
     text = base::ReadWholeFile(path);
   } catch (const base::AppError&) {
-    throw LedgerError(kErrCannotOpenCompanyFile, "The company file " + path.string() + " could not be read.");
+    throw LedgerError(kErrCannotOpenCompanyFile,
+                      "The company file " + path.string() + " could not be read.");
   }
   auto name = path.string();
   return IifParser(std::move(text), name).Parse();
