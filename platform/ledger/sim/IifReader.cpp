@@ -207,14 +207,15 @@ class IifParser {
     if (field.size() < 2 || field.front() != '"' || field.back() != '"') return field;
     field = field.substr(1, field.size() - 2);
     if (field.find("\"\"") == std::string_view::npos) return field;
-    auto& scratch = scratch_[static_cast<std::size_t>(i) % scratch_.size()];
+    if (scratch_.size() < fields_.size()) scratch_.resize(fields_.size());
+    auto& scratch = scratch_[static_cast<std::size_t>(i)];
     scratch = base::ReplaceAll(std::string(field), "\"\"", "\"");
     return scratch;
   }
 
   int Column(const std::vector<std::string>& header, std::string_view name) const {
     for (std::size_t i = 0; i < header.size(); ++i) {
-      if (header[i] == name) return static_cast<int>(i) + 1;
+      if (base::EqualsIgnoreCase(header[i], name)) return static_cast<int>(i) + 1;
     }
     return -1;
   }
@@ -586,7 +587,7 @@ class IifParser {
   RawSplits raw_;
   int line_ = 0;
   std::vector<std::string_view> fields_;
-  std::array<std::string, 4> scratch_;
+  std::vector<std::string> scratch_;  // unquoted copies, one per field
   std::unordered_map<std::string, std::vector<std::string>> headers_;
   std::optional<TxnLayout> trnsLayout_;
   std::optional<TxnLayout> splLayout_;

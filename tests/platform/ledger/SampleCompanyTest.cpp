@@ -169,6 +169,40 @@ TEST_F(SampleCompany, TrialBalanceBalances) {
             oracle_.Sum("Checking", false, Ymd(1900, 1, 1), Ymd(2013, 12, 31)));
 }
 
+// Every budget line names an account and a class of the sample company and
+// has the twelve amounts and the start date where the budget reader takes them.
+TEST_F(SampleCompany, BudgetLinesMatchTheCompany) {
+  auto accounts = ledger_.context.Accounts();
+  auto classes = ledger_.context.Company().Classes();
+  std::int32_t result = 0;
+  accounts.Load(kLoadAll, "", result);
+  classes.Load(kLoadAll, "", result);
+  std::ifstream in(SampleFile("sample-budget-2013.iif"), std::ios::binary);
+  int budgetLines = 0;
+  for (std::string line; std::getline(in, line);) {
+    ASSERT_TRUE(line.ends_with("\r"));
+    line.pop_back();
+    std::vector<std::string> f;
+    std::stringstream fields(line);
+    for (std::string field; std::getline(fields, field, '\t');) f.push_back(field);
+    if (f[0] == "HDR") {
+      EXPECT_EQ(f[5], "12/15/2012");
+    }
+    if (f[0] != "BUD") continue;
+    ++budgetLines;
+    SCOPED_TRACE(line);
+    EXPECT_TRUE(accounts.Exists(f[1]));
+    ASSERT_GE(f.size(), 16u);
+    EXPECT_EQ(f[15], "1/1/2013");
+    for (int month = 3; month <= 14; ++month)
+      EXPECT_TRUE(base::Currency::ParsePlain(f[static_cast<std::size_t>(month)]));
+    if (f.size() > 16) {
+      EXPECT_TRUE(classes.Exists(f[16]));
+    }
+  }
+  EXPECT_EQ(budgetLines, 20);
+}
+
 TEST_F(SampleCompany, IsTheSampleCompanyAndTheSecondIsNot) {
   auto company = ledger_.context.Company();
   EXPECT_EQ(company.CompanyName(), "Harbor Lane Cycles");
