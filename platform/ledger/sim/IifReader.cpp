@@ -18,6 +18,9 @@ namespace sumora::ledger::sim {
 namespace {
 
 constexpr std::size_t kMaxListEntries = std::numeric_limits<std::uint16_t>::max() - 1;
+// Sub-accounts and sub-classes nest at most this deep, which keeps report
+// rows within 15 levels and names short.
+constexpr std::size_t kMaxDepth = 10;
 
 // Where each column of a record type stands (-1: absent).
 struct TxnLayout {
@@ -315,6 +318,10 @@ class IifParser {
         fullName.find("::") != std::string_view::npos) {
       Fail(line_,
            "the " + std::string(what) + " name '" + std::string(fullName) + "' has an empty part");
+    }
+    if (static_cast<std::size_t>(std::count(fullName.begin(), fullName.end(), ':')) > kMaxDepth) {
+      Fail(line_, "the " + std::string(what) + " '" + std::string(fullName) + "' lies more than " +
+                      std::to_string(kMaxDepth) + " levels deep");
     }
   }
 
