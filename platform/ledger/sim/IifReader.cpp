@@ -313,7 +313,7 @@ class IifParser {
   }
 
   void CheckFullName(std::string_view fullName, std::string_view what) {
-    if (fullName.empty()) Fail(line_, "an " + std::string(what) + " without a name");
+    if (fullName.empty()) Fail(line_, "the " + std::string(what) + " has no name");
     if (fullName.front() == ':' || fullName.back() == ':' ||
         fullName.find("::") != std::string_view::npos) {
       Fail(line_,

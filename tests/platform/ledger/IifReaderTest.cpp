@@ -115,6 +115,7 @@ TEST(IifReader, MalformedFilesNameFileLineAndFault) {
        "line 4: the account 'Sales:Interest' is not of its parent's type"},
       {lists + "ACCNT\tSales::Web\tINC\n",
        "line 4: the account name 'Sales::Web' has an empty part"},
+      {"!ACCNT\tNAME\tACCNTTYPE\nACCNT\t \tBANK\n", "line 2: the account has no name"},
       {"!CLASS\tNAME\nCLASS\ta:b:c:d:e:f:g:h:i:j:k:l\n",
        "line 2: the class 'a:b:c:d:e:f:g:h:i:j:k:l' lies more than 10 levels deep"},
   };
