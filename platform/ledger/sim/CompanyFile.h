@@ -43,7 +43,8 @@ struct SimClass {
 };
 
 // The splits of all transactions, one array per field, sorted by date (file
-// order within a day): 28 bytes a split.
+// order within a day): 28 bytes a split. The arrays may keep unused reserve,
+// which is never written and so never resident.
 struct SplitColumns {
   std::vector<std::int32_t> date;       // serial day
   std::vector<std::int64_t> amount;     // ten-thousandths, debit positive
@@ -84,7 +85,7 @@ class CompanyFile {
   // Index of the account or class of that full name (any letter case), or -1.
   std::int32_t FindAccount(std::string_view fullName) const;
   std::int32_t FindClass(std::string_view fullName) const;
-  // Bytes held by the splits, transactions and text pool.
+  // Bytes in use by the splits, transactions and text pool.
   std::size_t SplitMemoryBytes() const;
 
   using NameIndex = std::unordered_map<std::string, std::int32_t, base::CaseInsensitiveHash,

@@ -575,14 +575,9 @@ class IifParser {
     ShrinkSplits();
   }
 
+  // The split arrays keep their reserve: pages never written are never
+  // resident, and copying them would cost a pass over every split.
   void ShrinkSplits() {
-    auto& out = company_.splits;
-    out.date.shrink_to_fit();
-    out.amount.shrink_to_fit();
-    out.account.shrink_to_fit();
-    out.classRef.shrink_to_fit();
-    out.txn.shrink_to_fit();
-    out.memo.shrink_to_fit();
     company_.textPool.shrink_to_fit();
     company_.transactions.shrink_to_fit();
   }
