@@ -4,19 +4,22 @@
 
 namespace sumora::company {
 
-AccountIndex::AccountIndex(const ledger::GLAccountList& accounts) : accounts_(accounts) {
+AccountIndex::AccountIndex(const ledger::GLAccountList& accounts) {
   for (const auto& account : accounts) {
-    Add(byName_, account.Name(), account);
-    if (account.DisplayName() != account.Name()) Add(byName_, account.DisplayName(), account);
+    std::size_t position = accounts_.size();
+    accounts_.push_back(&account);
+    byKey_.try_emplace(account.FullName(), position);
+    Add(byName_, account.Name(), position);
+    if (account.DisplayName() != account.Name()) Add(byName_, account.DisplayName(), position);
     // An account without a number has no number to be found by: an empty text
     // does not denote it.
-    if (!account.AccountNumber().empty()) Add(byNumber_, account.AccountNumber(), account);
+    if (!account.AccountNumber().empty()) Add(byNumber_, account.AccountNumber(), position);
   }
 }
 
-void AccountIndex::Add(Matches& matches, const std::string& text, const ledger::GLAccount& account) {
-  auto [at, added] = matches.try_emplace(text, Match{&account, false});
-  if (!added && at->second.account != &account) at->second.ambiguous = true;
+void AccountIndex::Add(Matches& matches, const std::string& text, std::size_t position) {
+  auto [at, added] = matches.try_emplace(text, Match{position, false});
+  if (!added && at->second.position != position) at->second.ambiguous = true;
 }
 
 const AccountIndex::Match* AccountIndex::Lookup(std::string_view text) const {
@@ -25,15 +28,16 @@ const AccountIndex::Match* AccountIndex::Lookup(std::string_view text) const {
   return nullptr;
 }
 
-const ledger::GLAccount* AccountIndex::Find(std::string_view text, bool& ambiguous) const {
+std::optional<AccountRef> AccountIndex::Find(std::string_view text, bool& ambiguous) const {
   ambiguous = false;
-  if (accounts_.Exists(text)) return &accounts_.Item(text);
+  if (auto key = byKey_.find(text); key != byKey_.end()) return At(key->second);
   for (;;) {
     if (const Match* match = Lookup(text)) {
       ambiguous = match->ambiguous;
-      return match->ambiguous ? nullptr : match->account;
+      if (ambiguous) return std::nullopt;
+      return At(match->position);
     }
-    if (!text.ends_with(kOtherSuffix)) return nullptr;
+    if (!text.ends_with(kOtherSuffix)) return std::nullopt;
     text.remove_suffix(kOtherSuffix.size());
   }
 }

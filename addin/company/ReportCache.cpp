@@ -12,16 +12,17 @@ void Combine(std::size_t& seed, std::size_t value) {
 }  // namespace
 
 std::size_t ReportCache::KeyHash::operator()(const KeyView& key) const noexcept {
-  std::size_t seed = std::hash<std::int64_t>{}(
-      (static_cast<std::int64_t>(key.startDate) << 32) ^ static_cast<std::uint32_t>(key.endDate));
+  std::size_t seed = std::hash<std::int64_t>{}((static_cast<std::int64_t>(key.startDate) << 32) ^
+                                               static_cast<std::uint32_t>(key.endDate));
   Combine(seed, std::hash<std::string_view>{}(key.classCode));
   Combine(seed, std::hash<std::string_view>{}(key.accountFilter));
   return seed;
 }
 
-ReportCacheEntry* ReportCache::Find(base::Date startDate, base::Date endDate, std::string_view classCode,
-                                    std::string_view accountFilter) {
-  auto found = firstEntry_.find(KeyView{startDate.serial(), endDate.serial(), classCode, accountFilter});
+ReportCacheEntry* ReportCache::Find(base::Date startDate, base::Date endDate,
+                                    std::string_view classCode, std::string_view accountFilter) {
+  auto found =
+      firstEntry_.find(KeyView{startDate.serial(), endDate.serial(), classCode, accountFilter});
   return found == firstEntry_.end() ? nullptr : &entries_[found->second];
 }
 

@@ -29,7 +29,7 @@ struct ReportCacheEntry {
   std::string accountFilter;
   // The report's rows indexed for the account scans; made on first need and
   // dropped when the report is run again.
-  std::shared_ptr<const ReportRowIndex> rowIndex;
+  std::shared_ptr<ReportRowIndex> rowIndex;
 };
 
 // The reports of one kind that a company has run, in the order they were run.

@@ -45,9 +45,9 @@ constexpr std::int32_t kLayoutOption = 3;
 // The columns of the transaction-detail report, by code: type, date, number,
 // memo, account, class, amount, balance.
 constexpr std::int32_t kTransactionDetailColumns[] = {
-    ledger::kTypeColumnCode,    ledger::kDateColumnCode,  ledger::kNumColumnCode,
-    ledger::kMemoColumnCode,    ledger::kAccountColumnCode, ledger::kClassColumnCode,
-    ledger::kAmountColumnCode,  ledger::kBalanceColumnCode};
+    ledger::kTypeColumnCode,   ledger::kDateColumnCode,    ledger::kNumColumnCode,
+    ledger::kMemoColumnCode,   ledger::kAccountColumnCode, ledger::kClassColumnCode,
+    ledger::kAmountColumnCode, ledger::kBalanceColumnCode};
 
 [[noreturn]] void Raise(std::string_view source, std::string description) {
   throw base::AppError(kErrObjectDefined, std::string(source), std::move(description));
@@ -104,7 +104,9 @@ const smCompany::LoadedAccounts& smCompany::Accounts() {
   return LoadAccounts();
 }
 
-const ledger::GLAccountList& smCompany::GLAccounts() { return Accounts().list; }
+const ledger::GLAccountList& smCompany::GLAccounts() {
+  return Accounts().list;
+}
 
 const ledger::ClassList& smCompany::Classes() {
   if (classes_) return *classes_;
@@ -119,15 +121,21 @@ const ledger::ClassList& smCompany::Classes() {
 
 // --- Accounts ---
 
-const ledger::GLAccount* smCompany::FindGLAccount(std::string_view account, bool& ambiguous) {
-  if (!accounts_) {
-    if (host::SelectQBCompany(process_, qbwPath_) != 0) {
-      Raise("Sumora:FindGLAccount", process_.lastErrorText.empty() ? std::string(kCompanyFileMismatchText)
-                                                                   : process_.lastErrorText);
-    }
-    LoadAccounts();
+// The chart for looking accounts up: on first use the company's own file must
+// be made the open one.
+const smCompany::LoadedAccounts& smCompany::AccountsForLookup() {
+  if (accounts_) return *accounts_;
+  if (host::SelectQBCompany(process_, qbwPath_) != 0) {
+    Raise("Sumora:FindGLAccount", process_.lastErrorText.empty()
+                                      ? std::string(kCompanyFileMismatchText)
+                                      : process_.lastErrorText);
   }
-  return accounts_->index.Find(account, ambiguous);
+  return LoadAccounts();
+}
+
+const ledger::GLAccount* smCompany::FindGLAccount(std::string_view account, bool& ambiguous) {
+  auto found = AccountsForLookup().index.Find(account, ambiguous);
+  return found ? found->account : nullptr;
 }
 
 const ledger::GLAccount* smCompany::FindGLAccount(std::string_view account) {
@@ -137,24 +145,28 @@ const ledger::GLAccount* smCompany::FindGLAccount(std::string_view account) {
 
 bool smCompany::IsBSAccount(std::string_view fullName) {
   const auto& accounts = GLAccounts();
-  return accounts.Exists(fullName) && ledger::IsBalanceSheetType(accounts.Item(fullName).AccountType());
+  return accounts.Exists(fullName) &&
+         ledger::IsBalanceSheetType(accounts.Item(fullName).AccountType());
 }
 
 bool smCompany::IsPLAccount(std::string_view fullName) {
   const auto& accounts = GLAccounts();
-  return accounts.Exists(fullName) && ledger::IsProfitAndLossType(accounts.Item(fullName).AccountType());
+  return accounts.Exists(fullName) &&
+         ledger::IsProfitAndLossType(accounts.Item(fullName).AccountType());
 }
 
 // --- Reports ---
 
 void smCompany::OpenForReport(std::string_view source) {
-  if (host::EnsureQBCompanyOpen(process_, qbwPath_, true) != 0) Raise(source, process_.lastErrorText);
+  if (host::EnsureQBCompanyOpen(process_, qbwPath_, true) != 0)
+    Raise(source, process_.lastErrorText);
 }
 
 // Runs the report with its exchange recorded in the trace file of that name.
 void smCompany::RunReport(ledger::GLReport& report, std::string_view traceFile) {
-  TraceTo trace(process_.Connection(),
-                (std::filesystem::path(host::SettingsFolder(process_.DataFolder())) / traceFile).string());
+  TraceTo trace(
+      process_.Connection(),
+      (std::filesystem::path(host::SettingsFolder(process_.DataFolder())) / traceFile).string());
   report.Refresh();
 }
 
@@ -206,7 +218,8 @@ std::shared_ptr<ledger::GLReport> smCompany::GetPLReport(base::Date startDate, b
   return AddProfitAndLoss(startDate, endDate, classCode).report;
 }
 
-std::shared_ptr<ledger::GLReport> smCompany::GetTxnDetailReport(base::Date startDate, base::Date endDate,
+std::shared_ptr<ledger::GLReport> smCompany::GetTxnDetailReport(base::Date startDate,
+                                                                base::Date endDate,
                                                                 std::string accountFilter,
                                                                 std::string classFilter) {
   constexpr std::string_view kSource = "Sumora:smCompany";
@@ -242,7 +255,8 @@ std::shared_ptr<ledger::GLReport> smCompany::GetTxnDetailReport(base::Date start
   for (std::int32_t code : kTransactionDetailColumns) report->Columns().Add(code);
   OpenForReport(kSource);
   RunReport(*report, kTransactionDetailTraceFile);
-  ReportCacheEntry entry{report, startDate, endDate, std::move(classFilter), std::move(accountFilter), {}};
+  ReportCacheEntry entry{
+      report, startDate, endDate, std::move(classFilter), std::move(accountFilter), {}};
   transactionDetailCache_.Append(std::move(entry));
   return report;
 }
@@ -271,41 +285,40 @@ std::optional<ledger::QBCompany> smCompany::GetQBCompany(std::string& errorDescr
 
 // --- Amounts ---
 
-const ReportRowIndex& smCompany::RowIndex(ReportCacheEntry& entry) {
+ReportRowIndex& smCompany::RowIndex(ReportCacheEntry& entry) {
   if (!entry.rowIndex || entry.rowIndex->RowCount() != entry.report->Rows().Count()) {
-    entry.rowIndex = std::make_shared<const ReportRowIndex>(entry.report->Rows());
+    entry.rowIndex = std::make_shared<ReportRowIndex>(entry.report->Rows());
   }
   return *entry.rowIndex;
 }
 
-base::Currency smCompany::RowAmount(const ReportCacheEntry& entry, std::int32_t row) const {
-  if (row == 0) return {};
-  const std::string& value = entry.report->Rows().Item(row).Cells().Item(2).Value();
-  // The library writes amounts with a point; a locale's own form is taken too.
-  if (auto amount = base::Currency::ParsePlain(value)) return *amount;
-  if (auto amount = process_.locale().ToCurrency(value)) return *amount;
-  throw base::AppError(base::kErrTypeMismatch, "Sumora:smCompany", "Type mismatch");
-}
-
 base::Currency smCompany::AccountAmount(ReportCacheEntry& entry, std::string_view account,
                                         bool includeSubAccounts) {
+  bool ambiguous = false;
+  const AccountIndex& accounts = AccountsForLookup().index;
+  auto found = accounts.Find(account, ambiguous);
   // Callers have validated the account; one that is not found shows nowhere.
-  const ledger::GLAccount* found = FindGLAccount(account);
   if (!found) return {};
-  return RowAmount(entry, RowIndex(entry).AccountRow(*found, includeSubAccounts));
+  return RowIndex(entry).AccountAmount(entry.report->Rows(), *found, accounts.Count(),
+                                       includeSubAccounts, process_.locale());
 }
 
-base::Currency smCompany::GLBalance(std::string_view account, base::Date endDate, bool includeSubAccounts) {
+base::Currency smCompany::GLBalance(std::string_view account, base::Date endDate,
+                                    bool includeSubAccounts) {
   ReportCacheEntry* entry = balanceSheetCache_.Find({}, endDate, "", "");
   if (!entry) entry = &AddBalanceSheet(endDate);
   return AccountAmount(*entry, account, includeSubAccounts);
 }
 
-base::Currency smCompany::GLActual(std::string_view account, base::Date startDate, base::Date endDate,
-                                   const std::string& classCode, bool includeSubAccounts) {
+base::Currency smCompany::GLActual(std::string_view account, base::Date startDate,
+                                   base::Date endDate, const std::string& classCode,
+                                   bool includeSubAccounts) {
   ReportCacheEntry* entry = profitAndLossCache_.Find(startDate, endDate, classCode, "");
   if (!entry) entry = &AddProfitAndLoss(startDate, endDate, classCode);
-  if (account == kNetIncomeAccount) return RowAmount(*entry, RowIndex(*entry).LastTotalRow());
+  if (account == kNetIncomeAccount) {
+    return ReportRowIndex::RowAmount(entry->report->Rows(), RowIndex(*entry).LastTotalRow(),
+                                     process_.locale());
+  }
   return AccountAmount(*entry, account, includeSubAccounts);
 }
 

@@ -145,14 +145,16 @@ class smCompany {
   struct LoadedAccounts;
 
   const LoadedAccounts& Accounts();
+  const LoadedAccounts& AccountsForLookup();
   const LoadedAccounts& LoadAccounts();
   void OpenForReport(std::string_view source);
   void RunReport(ledger::GLReport& report, std::string_view traceFile);
   ReportCacheEntry& AddBalanceSheet(base::Date endDate);
-  ReportCacheEntry& AddProfitAndLoss(base::Date startDate, base::Date endDate, const std::string& classCode);
-  const ReportRowIndex& RowIndex(ReportCacheEntry& entry);
-  base::Currency AccountAmount(ReportCacheEntry& entry, std::string_view account, bool includeSubAccounts);
-  base::Currency RowAmount(const ReportCacheEntry& entry, std::int32_t row) const;
+  ReportCacheEntry& AddProfitAndLoss(base::Date startDate, base::Date endDate,
+                                     const std::string& classCode);
+  ReportRowIndex& RowIndex(ReportCacheEntry& entry);
+  base::Currency AccountAmount(ReportCacheEntry& entry, std::string_view account,
+                               bool includeSubAccounts);
 
   host::AddinProcess& process_;
   std::string name_;

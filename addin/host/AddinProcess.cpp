@@ -28,7 +28,9 @@ ledger::LedgerContext& AddinProcess::Ledger() const {
   return *ledger;
 }
 
-ledger::QBConnection& AddinProcess::Connection() const { return Ledger().Connection(); }
+ledger::QBConnection& AddinProcess::Connection() const {
+  return Ledger().Connection();
+}
 
 log::LogWriter& AddinProcess::Log() {
   if (!ports_.logWriter) ports_.logWriter = std::make_unique<log::FileLogWriter>();

@@ -15,7 +15,7 @@ class Application;
 namespace sumora::ledger {
 class LedgerContext;
 class QBConnection;
-}
+}  // namespace sumora::ledger
 namespace sumora::registry {
 class Registry;
 }

@@ -21,7 +21,8 @@ namespace sumora::test {
 // Passes everything on to another backend and counts the report runs.
 class CountingLedgerBackend final : public ledger::LedgerBackend {
  public:
-  explicit CountingLedgerBackend(std::shared_ptr<ledger::LedgerBackend> inner) : inner_(std::move(inner)) {}
+  explicit CountingLedgerBackend(std::shared_ptr<ledger::LedgerBackend> inner)
+      : inner_(std::move(inner)) {}
 
   ledger::OpenedFile OpenCompanyFile(const ledger::OpenFileRequest& request) override {
     return inner_->OpenCompanyFile(request);

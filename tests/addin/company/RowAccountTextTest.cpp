@@ -1,6 +1,6 @@
-#include "addin/company/RowAccountText.h"
-
 #include <gtest/gtest.h>
+
+#include "addin/company/RowAccountText.h"
 
 namespace sumora::company {
 namespace {

@@ -5,10 +5,10 @@
 
 #include "addin/company/smCompany.h"
 #include "addin/host/CompanyFileSwitch.h"
+#include "addin/host/modGeneral.h"
 #include "base/AppError.h"
 #include "base/Files.h"
 #include "platform/ledger/LedgerErrors.h"
-#include "addin/host/modGeneral.h"
 #include "tests/support/ScriptedLedgerBackend.h"
 #include "tests/support/SimulatedLedger.h"
 
@@ -69,7 +69,9 @@ constexpr const char* kCompany =
 const Date kJan1 = Date::FromYmd(2013, 1, 1);
 const Date kJan31 = Date::FromYmd(2013, 1, 31);
 
-Currency Amount(std::int64_t whole) { return Currency::FromWhole(whole); }
+Currency Amount(std::int64_t whole) {
+  return Currency::FromWhole(whole);
+}
 
 class smCompanyQueriesTest : public ::testing::Test {
  protected:
@@ -149,13 +151,13 @@ TEST_F(smCompanyQueriesTest, ActivityWithAndWithoutSubAccounts) {
     Currency expected;
   };
   const Case cases[] = {
-      {"Sales", true, Amount(1000)},        {"Sales", false, Amount(100)},
-      {"Fees", true, Amount(50)},           {"Fees", false, Amount(20)},
-      {"Fees:Late", true, Amount(30)},      {"Travel", true, Amount(100)},
-      {"Travel", false, Amount(40)},        {"Travel:Meals", true, Amount(60)},
-      {"Office", true, Amount(100)},        {"Office", false, Amount(100)},
-      {"4020", true, Amount(10)},           {"Unused", true, Amount(0)},
-      {"Checking", true, Amount(0)},        {"Net Income", true, Amount(860)},
+      {"Sales", true, Amount(1000)},   {"Sales", false, Amount(100)},
+      {"Fees", true, Amount(50)},      {"Fees", false, Amount(20)},
+      {"Fees:Late", true, Amount(30)}, {"Travel", true, Amount(100)},
+      {"Travel", false, Amount(40)},   {"Travel:Meals", true, Amount(60)},
+      {"Office", true, Amount(100)},   {"Office", false, Amount(0)},
+      {"4020", true, Amount(10)},      {"Unused", true, Amount(0)},
+      {"Checking", true, Amount(0)},   {"Net Income", true, Amount(860)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.account) + (c.includeSubAccounts ? " with" : " without"));
@@ -169,7 +171,8 @@ TEST_F(smCompanyQueriesTest, BalancesAtADate) {
   EXPECT_EQ(company.GLBalance("1000", kJan31, false), Amount(5860));
   EXPECT_EQ(company.GLBalance("Owner Capital", kJan31, true), Amount(5000));
   EXPECT_EQ(company.GLBalance("Sales", kJan31, true), Amount(0));  // not on a balance sheet
-  EXPECT_EQ(company.GLBalance("Checking", Date::FromYmd(2012, 12, 30), true), Amount(0));  // omitted
+  EXPECT_EQ(company.GLBalance("Checking", Date::FromYmd(2012, 12, 30), true),
+            Amount(0));  // omitted
   EXPECT_EQ(ledger.backend->reports, 2);
   EXPECT_EQ(company.BalanceSheetCacheCount(), 2u);
 }
@@ -182,15 +185,11 @@ TEST_F(smCompanyQueriesTest, ReportsAreRunOncePerPeriodAndExactClassText) {
     int reportsAfter;
   };
   const Case cases[] = {
-      {"Net Income", "", Amount(860), 1},
-      {"Sales", "", Amount(1000), 1},
-      {"Net Income", "Retail", Amount(100), 2},
-      {"Sales", "Retail", Amount(100), 2},
-      {"Net Income", "Retail:", Amount(700), 3},
-      {"Sales", "Retail:", Amount(700), 3},
+      {"Net Income", "", Amount(860), 1},          {"Sales", "", Amount(1000), 1},
+      {"Net Income", "Retail", Amount(100), 2},    {"Sales", "Retail", Amount(100), 2},
+      {"Net Income", "Retail:", Amount(700), 3},   {"Sales", "Retail:", Amount(700), 3},
       {"Net Income", "retail", Amount(100), 4},  // another text, another run
-      {"Net Income", "Wholesale", Amount(300), 5},
-      {"Net Income", "Retail", Amount(100), 5},
+      {"Net Income", "Wholesale", Amount(300), 5}, {"Net Income", "Retail", Amount(100), 5},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.account) + " / " + c.classCode);
@@ -261,11 +260,14 @@ TEST_F(smCompanyQueriesTest, TransactionDetailResolvesAndCachesItsFilters) {
   auto report = company.GetTxnDetailReport(kJan1, kJan31, "4010", "retail:downtown");
   EXPECT_EQ(report->BaseReport(), 88);
   EXPECT_EQ(report->DisplayOption(), 25);
-  EXPECT_EQ(report->Filters().AccountFilter().Names().names(), std::vector<std::string>{"Sales:Retail"});
+  EXPECT_EQ(report->Filters().AccountFilter().Names().names(),
+            std::vector<std::string>{"Sales:Retail"});
   EXPECT_TRUE(report->Filters().AccountFilter().IncludeSubAccounts());
-  EXPECT_EQ(report->Filters().ClassFilter().Names().names(), std::vector<std::string>{"Retail:Downtown"});
+  EXPECT_EQ(report->Filters().ClassFilter().Names().names(),
+            std::vector<std::string>{"Retail:Downtown"});
   EXPECT_TRUE(report->Filters().ClassFilter().IncludeSubClasses());
-  EXPECT_EQ(report->Columns().RequestedCodes(), (std::vector<std::int32_t>{58, 16, 27, 51, 17, 14, 87, 31}));
+  EXPECT_EQ(report->Columns().RequestedCodes(),
+            (std::vector<std::int32_t>{58, 16, 27, 51, 17, 14, 87, 31}));
   EXPECT_EQ(report->Rows().Count(), 2);  // the one split and the total
 
   // The same account and class in other words find the same report.
@@ -292,7 +294,8 @@ TEST_F(smCompanyQueriesTest, TransactionDetailRefusals) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.message);
-    auto error = ErrorOf([&] { company.GetTxnDetailReport(c.start, kJan31, c.account, c.classFilter); });
+    auto error =
+        ErrorOf([&] { company.GetTxnDetailReport(c.start, kJan31, c.account, c.classFilter); });
     EXPECT_EQ(error.number(), kErrObjectDefined);
     EXPECT_EQ(error.source(), "Sumora:smCompany");
     EXPECT_EQ(error.description(), c.message);
@@ -307,8 +310,8 @@ TEST_F(smCompanyQueriesTest, AccountAndClassKinds) {
     bool profitAndLoss;
   };
   const Case cases[] = {
-      {"Checking", true, false},   {"Owner Capital", true, false}, {"Sales:Retail", false, true},
-      {"4020", false, true},       {"sales", false, true},         {"Retail", false, false},
+      {"Checking", true, false}, {"Owner Capital", true, false}, {"Sales:Retail", false, true},
+      {"4020", false, true},     {"sales", false, true},         {"Retail", false, false},
       {"Nothing", false, false},
   };
   for (const auto& c : cases) {
@@ -352,7 +355,8 @@ TEST_F(smCompanyQueriesTest, OpeningFailuresAreRaisedWithTheSwitchsText) {
   auto error = ErrorOf([&] { company.FindGLAccount("Sales"); });
   EXPECT_EQ(error.number(), kErrObjectDefined);
   EXPECT_EQ(error.source(), "Sumora:FindGLAccount");
-  EXPECT_EQ(error.description(), std::string(ledger::DefaultErrorDescription(ledger::kErrQuickBooksNotRunning)));
+  EXPECT_EQ(error.description(),
+            std::string(ledger::DefaultErrorDescription(ledger::kErrQuickBooksNotRunning)));
 
   error = ErrorOf([&] { company.GetBalanceSheet(kJan31); });
   EXPECT_EQ(error.number(), kErrObjectDefined);
@@ -421,7 +425,8 @@ TEST_F(smCompanyQueriesTest, RefreshThatCannotOpenTheFileSaysSo) {
   ledger.program.Quit();
   company.Refresh();
   ASSERT_EQ(ledger.ui.messages().size(), 1u);
-  EXPECT_EQ(ledger.ui.messages()[0].prompt, "Error connecting to Small Error: " + ledger.process.lastErrorText);
+  EXPECT_EQ(ledger.ui.messages()[0].prompt,
+            "Error connecting to Small Error: " + ledger.process.lastErrorText);
   EXPECT_EQ(ledger.ui.messages()[0].title, "Sumora");
   EXPECT_EQ(ledger.backend->reports, 1);
 }

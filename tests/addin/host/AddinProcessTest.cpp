@@ -1,7 +1,6 @@
-#include "addin/host/AddinProcess.h"
-
 #include <gtest/gtest.h>
 
+#include "addin/host/AddinProcess.h"
 #include "base/FakeClock.h"
 #include "base/StandardLocale.h"
 #include "platform/forms/RecordingUiServices.h"
@@ -17,7 +16,8 @@ TEST(AddinProcess, LoadSetsTheProcessWideValues) {
   forms::RecordingUiServices ui;
   auto log = std::make_unique<log::MemoryLogWriter>();
   auto* logView = log.get();
-  AddinProcess process({clock, base::UsEnglishLocale(), ui, "/data", "/opt/sumora", std::move(log)});
+  AddinProcess process(
+      {clock, base::UsEnglishLocale(), ui, "/data", "/opt/sumora", std::move(log)});
   EXPECT_EQ(process.helpFile, "/opt/sumora/Help/Sumora.chm");
   EXPECT_EQ(process.closeWaitSeconds, 60);
   EXPECT_FALSE(process.diagnosticsEnabled);

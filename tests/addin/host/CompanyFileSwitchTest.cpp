@@ -1,7 +1,6 @@
-#include "addin/host/CompanyFileSwitch.h"
-
 #include <gtest/gtest.h>
 
+#include "addin/host/CompanyFileSwitch.h"
 #include "base/FakeClock.h"
 #include "base/StandardLocale.h"
 #include "platform/forms/RecordingUiServices.h"
@@ -63,10 +62,13 @@ TEST_F(CompanyFileSwitchTest, EachOperationSwitchesWithItsOwnWait) {
     Sleeps waits;
   };
   const Case cases[] = {
-      {"OpenQBCompany", [](AddinProcess& p, std::string& path) { EXPECT_TRUE(OpenQBCompany(p, path)); },
+      {"OpenQBCompany",
+       [](AddinProcess& p, std::string& path) { EXPECT_TRUE(OpenQBCompany(p, path)); },
        Seconds({10, 10})},
       {"EnsureQBCompanyOpen",
-       [](AddinProcess& p, std::string& path) { EXPECT_EQ(EnsureQBCompanyOpen(p, path, true), 0u); },
+       [](AddinProcess& p, std::string& path) {
+         EXPECT_EQ(EnsureQBCompanyOpen(p, path, true), 0u);
+       },
        Seconds({60})},
       {"SelectQBCompany",
        [](AddinProcess& p, std::string& path) { EXPECT_EQ(SelectQBCompany(p, path), 0u); },
@@ -91,7 +93,8 @@ TEST_F(CompanyFileSwitchTest, EachOperationSwitchesWithItsOwnWait) {
 
 TEST_F(CompanyFileSwitchTest, EnsureWithAnEmptyPathTakesTheProgramsFile) {
   std::string path;
-  EXPECT_EQ(EnsureQBCompanyOpen(process, path, true), 0u);  // nothing open: opens the program's file
+  EXPECT_EQ(EnsureQBCompanyOpen(process, path, true),
+            0u);  // nothing open: opens the program's file
   EXPECT_EQ(path, backend->programFile);
   backend->opened.clear();
   std::string again;
@@ -106,7 +109,8 @@ TEST_F(CompanyFileSwitchTest, EnsureWithAnEmptyPathThatFailsReturnsZero) {
   std::string path;
   EXPECT_EQ(EnsureQBCompanyOpen(process, path, true), 0u);
   EXPECT_EQ(path, "");
-  EXPECT_EQ(process.lastErrorText, "Open failed " + std::to_string(ledger::kErrQuickBooksNotRunning));
+  EXPECT_EQ(process.lastErrorText,
+            "Open failed " + std::to_string(ledger::kErrQuickBooksNotRunning));
 }
 
 TEST_F(CompanyFileSwitchTest, TransientFailuresAreRetriedFiveTimes) {
@@ -194,17 +198,34 @@ TEST_F(CompanyFileSwitchTest, OpenShowsOneWarningPerFailure) {
   };
   auto described = [](std::uint32_t code) { return "Open failed " + std::to_string(code); };
   const Case cases[] = {
-      {"permission", "C:\\A.QBW", {ledger::kErrPermissionDenied}, false,
-       described(ledger::kErrPermissionDenied), Seconds({10})},
-      {"not running", "C:\\A.QBW", {ledger::kErrQuickBooksNotRunning}, false, mustHaveOpen,
+      {"permission",
+       "C:\\A.QBW",
+       {ledger::kErrPermissionDenied},
+       false,
+       described(ledger::kErrPermissionDenied),
+       Seconds({10})},
+      {"not running",
+       "C:\\A.QBW",
+       {ledger::kErrQuickBooksNotRunning},
+       false,
+       mustHaveOpen,
        Seconds({10})},
       {"no file", "C:\\A.QBW", {ledger::kErrNoCompanyFileOpen}, false, mustHaveOpen, Seconds({10})},
-      {"cannot start, no path", "", {ledger::kErrCouldNotStartQuickBooks}, false, mustHaveOpen,
+      {"cannot start, no path",
+       "",
+       {ledger::kErrCouldNotStartQuickBooks},
+       false,
+       mustHaveOpen,
        Seconds({10})},
-      {"cannot start, with path", "C:\\A.QBW", std::deque<std::uint32_t>(3, ledger::kErrCouldNotStartQuickBooks),
-       false, "Error " + described(ledger::kErrCouldNotStartQuickBooks) + " Processing file: C:\\A.QBW",
+      {"cannot start, with path", "C:\\A.QBW",
+       std::deque<std::uint32_t>(3, ledger::kErrCouldNotStartQuickBooks), false,
+       "Error " + described(ledger::kErrCouldNotStartQuickBooks) + " Processing file: C:\\A.QBW",
        Seconds({10, 10, 10})},
-      {"busy twice", "C:\\A.QBW", {ledger::kErrConnectionBusy, ledger::kErrConnectionBusy}, true, "",
+      {"busy twice",
+       "C:\\A.QBW",
+       {ledger::kErrConnectionBusy, ledger::kErrConnectionBusy},
+       true,
+       "",
        Seconds({10, 10, 10})},
   };
   for (const auto& c : cases) {
