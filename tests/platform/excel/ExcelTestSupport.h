@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "base/AppError.h"
 #include "base/StandardLocale.h"
 #include "platform/excel/Application.h"
 #include "platform/excel/Automation.h"
@@ -49,6 +50,80 @@ struct ExcelFixture {
   registry::MemoryRegistry registry;
   std::shared_ptr<Application> app;
   std::shared_ptr<Workbook> workbook;
+  std::shared_ptr<Worksheet> sheet;
+};
+
+// A tiny automation class for the tests, registered as "Sumora.TestFunctions".
+// Echo(s) gives s back; Args(...) joins its arguments with "|"; Money()
+// gives 1234.5 as currency; Fail() raises AppError; Tick(mode) counts its
+// calls and marks its cell volatile when mode is "volatile"; Write() tries to
+// write a cell.
+struct TestFunctionsLog {
+  int created = 0;
+  int ticks = 0;
+  std::shared_ptr<Application>* app = nullptr;  // for Application.Volatile
+};
+
+class TestFunctions final : public AutomationObject {
+ public:
+  explicit TestFunctions(TestFunctionsLog& log) : log_(log) { ++log_.created; }
+
+  base::Variant Invoke(std::string_view method, const std::vector<base::Variant>& args) override {
+    if (method == "Echo") return args.empty() ? base::Variant("") : args[0];
+    if (method == "Money") return base::Currency::FromTicks(12'345'000);
+    if (method == "Fail") throw base::AppError(0x80040416, "Test:Fail", "failed");
+    if (method == "Write") {
+      (*log_.app)->ActiveSheet()->Range("Z1").SetValue("written");
+      return "wrote";
+    }
+    if (method == "Tick") {
+      ++log_.ticks;
+      if (!args.empty() && args[0] == base::Variant("volatile")) (*log_.app)->Volatile(true);
+      return static_cast<double>(log_.ticks);
+    }
+    std::string joined;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+      joined += (i > 0 ? "|" : "") + (args[i].IsText() ? args[i].AsText() : std::string("<not text>"));
+    }
+    return joined;
+  }
+
+ private:
+  TestFunctionsLog& log_;
+};
+
+inline constexpr const char* kTestProgId = "Sumora.TestFunctions";
+
+inline AutomationClassTable TestClassTable(TestFunctionsLog& log) {
+  AutomationClassTable table;
+  table.Register(kTestProgId, {{"Echo", "Args", "Money", "Fail", "Tick", "Write"}, [&log] {
+                                 return std::make_shared<TestFunctions>(log);
+                               }});
+  return table;
+}
+
+// An application whose options load the test class (or not).
+struct AutomationFixture {
+  explicit AutomationFixture(bool openValue = true,
+                             const base::Locale& locale = base::UsEnglishLocale()) {
+    log.app = &app;
+    registry.CreateKey(kOptionsKey);
+    registry.SetValue(kOptionsKey, registry::RegistryValue::Text("OPEN", "/R \"other.xll\""));
+    if (openValue) {
+      registry.SetValue(kOptionsKey,
+                        registry::RegistryValue::Text("OPEN1", "/A \"Sumora.TestFunctions\""));
+    }
+    app = engine::CreateApplication(locale, registry, TestClassTable(log));
+    sheet = app->Workbooks()->Add()->Worksheets()->Item(1);
+  }
+  base::Variant Put(const std::string& address, const base::Variant& value) {
+    sheet->Range(address).SetValue(value);
+    return sheet->Range(address).Value();
+  }
+
+  TestFunctionsLog log;
+  registry::MemoryRegistry registry;
+  std::shared_ptr<Application> app;
   std::shared_ptr<Worksheet> sheet;
 };
 
