@@ -141,7 +141,7 @@ TEST(Ranges, AutoFitMeasuresTheTextShown) {
   f.sheet->Range("A2").SetValue("      Sales");
   f.sheet->Range("A1").Font().SetBold(true);
   f.sheet->Columns("A:C").AutoFit();
-  EXPECT_DOUBLE_EQ(f.sheet->Columns("A").ColumnWidth(), 20.51);  // 18 bold characters
+  EXPECT_DOUBLE_EQ(f.sheet->Columns("A").ColumnWidth(), 20.57);  // 18 bold characters, whole pixels
   EXPECT_DOUBLE_EQ(f.sheet->Columns("B").ColumnWidth(), 12.71);  // "1,234,567.50"
   EXPECT_DOUBLE_EQ(f.sheet->Columns("C").ColumnWidth(), kStandardColumnWidth);
   ExpectHostError([&] { f.sheet->Range("A1").AutoFit(); }, 1004,
