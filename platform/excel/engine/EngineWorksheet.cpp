@@ -301,6 +301,7 @@ CellFormat EngineWorksheet::GetFormat(const CellArea& area) const {
 }
 
 void EngineWorksheet::ChangeFormat(const CellArea& area, const FormatChange& change) {
+  CheckWritable();
   if (change.horizontalAlignment && !IsKnownAlignment(*change.horizontalAlignment)) {
     RaiseApplicationDefined("Unable to set the HorizontalAlignment property of the Range class");
   }
@@ -346,6 +347,7 @@ void EngineWorksheet::ClearContents(const CellArea& area) {
 }
 
 void EngineWorksheet::ClearFormats(const CellArea& area) {
+  CheckWritable();
   for (std::uint64_t key : cells_.KeysIn(area)) {
     cells_.At(key).style = 0;
     cells_.EraseIfBlank(CellStore::KeyRow(key), CellStore::KeyColumn(key));

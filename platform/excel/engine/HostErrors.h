@@ -18,7 +18,7 @@ inline constexpr std::string_view kFormulaTooLongText =
 inline constexpr std::string_view kTooManyCellsText =
     "The range is too large to change one cell at a time.";
 inline constexpr std::string_view kCalculatingText =
-    "Cells and names cannot be changed while a formula is being calculated.";
+    "Cells, formats, names and workbooks cannot be changed while a formula is being calculated.";
 inline constexpr std::string_view kNotSavedText =
     "The workbook has not been saved to a file yet; use SaveAs.";
 
