@@ -159,9 +159,10 @@ void EngineWorksheet::MoveBefore(const std::shared_ptr<Worksheet>& before) {
 
 void EngineWorksheet::Activate() {
   EngineWorkbook& book = CheckedBook();
+  bool alreadyActive = book.ActiveWorksheet() == this && Core().ActiveWorkbook() == &book;
   book.ActivateSheet(*this);
   Core().ActivateWorkbook(book);
-  Core().SheetActivate().Raise(shared_from_this());
+  if (!alreadyActive) Core().SheetActivate().Raise(shared_from_this());
 }
 
 base::Variant EngineWorksheet::ReadValue(const Cell& cell) const {
@@ -389,7 +390,7 @@ void EngineWorksheet::SetColumnWidth(const CellArea& area, double width) {
 }
 
 void EngineWorksheet::Activate(const CellArea& area) {
-  if (CheckedBook().ActiveWorksheet() != this || Core().ActiveWorkbook() != workbook_) Activate();
+  Activate();
   activeCell_ = CellArea::Cell(area.top, area.left);
 }
 

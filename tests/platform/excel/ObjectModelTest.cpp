@@ -75,7 +75,8 @@ TEST(Worksheets, AddWithTheHostsPlacementMoveAndRename) {
   ExpectHostError([&] { data->SetName("sheet1"); }, 1004,
                   "That name is already taken. Try a different one.");
   f.sheet->Activate();
-  EXPECT_EQ(activated.back(), "Sheet1");
+  f.sheet->Activate();  // already active: no second event
+  EXPECT_EQ(activated, (std::vector<std::string>{"Sheet2", "Sheet3", "Sheet1"}));
 }
 
 TEST(Worksheets, FormulasFollowARenamedSheet) {
