@@ -59,6 +59,8 @@ void EngineCore::CloseWorkbook(EngineWorkbook& workbook) {
   workbook.Detach();
 }
 
-void EngineCore::ActivateWorkbook(EngineWorkbook& workbook) { active_ = &workbook; }
+void EngineCore::ActivateWorkbook(EngineWorkbook& workbook) {
+  active_ = &workbook;
+}
 
 }  // namespace sumora::excel::engine

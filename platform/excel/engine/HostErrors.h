@@ -9,7 +9,8 @@ namespace sumora::excel::engine {
 inline constexpr std::string_view kObjectRequiredText = "Object required";
 inline constexpr std::string_view kSubscriptOutOfRangeText = "Subscript out of range";
 inline constexpr std::string_view kInvalidProcedureCallText = "Invalid procedure call or argument";
-inline constexpr std::string_view kRangeMethodFailedText = "Method 'Range' of object '_Worksheet' failed";
+inline constexpr std::string_view kRangeMethodFailedText =
+    "Method 'Range' of object '_Worksheet' failed";
 inline constexpr std::string_view kAutoFitFailedText = "AutoFit method of Range class failed";
 inline constexpr std::string_view kTextTooLongText =
     "Text values in cells cannot be longer than 32,767 characters.";

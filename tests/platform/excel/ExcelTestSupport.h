@@ -15,13 +15,20 @@
 namespace sumora::base {
 // Shows variants readably in test failures.
 inline void PrintTo(const Variant& value, std::ostream* out) {
-  if (value.IsEmpty()) *out << "<empty>";
-  else if (value.IsBool()) *out << (value.AsBool() ? "TRUE" : "FALSE");
-  else if (value.IsDouble()) *out << value.AsDouble();
-  else if (value.IsCurrency()) *out << value.AsCurrency().ToPlainString() << " (currency)";
-  else if (value.IsDate()) *out << value.AsDate().ToIso() << " (date)";
-  else if (value.IsText()) *out << '"' << value.AsText() << '"';
-  else *out << ErrorValueText(value.AsError());
+  if (value.IsEmpty())
+    *out << "<empty>";
+  else if (value.IsBool())
+    *out << (value.AsBool() ? "TRUE" : "FALSE");
+  else if (value.IsDouble())
+    *out << value.AsDouble();
+  else if (value.IsCurrency())
+    *out << value.AsCurrency().ToPlainString() << " (currency)";
+  else if (value.IsDate())
+    *out << value.AsDate().ToIso() << " (date)";
+  else if (value.IsText())
+    *out << '"' << value.AsText() << '"';
+  else
+    *out << ErrorValueText(value.AsError());
 }
 }  // namespace sumora::base
 
@@ -75,10 +82,14 @@ class TestFunctions final : public AutomationObject {
     if (method == "Write") {  // Write(what): a value, a format, or closing the workbook
       auto& app = *log_.app;
       std::string what = args.empty() ? "" : args[0].AsText();
-      if (what == "format") app->ActiveSheet()->Range("Z1").Font().SetBold(true);
-      else if (what == "close") app->ActiveWorkbook()->Close();
-      else if (what == "name") app->ActiveSheet()->Range("Z1").SetName("Written");
-      else app->ActiveSheet()->Range("Z1").SetValue("written");
+      if (what == "format")
+        app->ActiveSheet()->Range("Z1").Font().SetBold(true);
+      else if (what == "close")
+        app->ActiveWorkbook()->Close();
+      else if (what == "name")
+        app->ActiveSheet()->Range("Z1").SetName("Written");
+      else
+        app->ActiveSheet()->Range("Z1").SetValue("written");
       return "wrote";
     }
     if (method == "Tick") {
@@ -88,7 +99,8 @@ class TestFunctions final : public AutomationObject {
     }
     std::string joined;
     for (std::size_t i = 0; i < args.size(); ++i) {
-      joined += (i > 0 ? "|" : "") + (args[i].IsText() ? args[i].AsText() : std::string("<not text>"));
+      joined +=
+          (i > 0 ? "|" : "") + (args[i].IsText() ? args[i].AsText() : std::string("<not text>"));
     }
     return joined;
   }
@@ -101,9 +113,8 @@ inline constexpr const char* kTestProgId = "Sumora.TestFunctions";
 
 inline AutomationClassTable TestClassTable(TestFunctionsLog& log) {
   AutomationClassTable table;
-  table.Register(kTestProgId, {{"Echo", "Args", "Money", "Fail", "Tick", "Write"}, [&log] {
-                                 return std::make_shared<TestFunctions>(log);
-                               }});
+  table.Register(kTestProgId, {{"Echo", "Args", "Money", "Fail", "Tick", "Write"},
+                               [&log] { return std::make_shared<TestFunctions>(log); }});
   return table;
 }
 

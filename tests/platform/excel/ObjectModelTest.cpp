@@ -109,7 +109,8 @@ TEST(Ranges, UsedRangeClearAndCounts) {
   f.sheet->Range("C3").Font().SetUnderline(kXlUnderlineStyleSingle);
   f.sheet->UsedRange().Clear();
   EXPECT_EQ(f.sheet->Range("C3").Font().Underline(), kXlUnderlineStyleNone);
-  ExpectHostError([&] { f.sheet->Cells(0, 1); }, 1004, "Application-defined or object-defined error");
+  ExpectHostError([&] { f.sheet->Cells(0, 1); }, 1004,
+                  "Application-defined or object-defined error");
   ExpectHostError([&] { f.sheet->Range("nowhere"); }, 1004,
                   "Method 'Range' of object '_Worksheet' failed");
 }
@@ -160,7 +161,8 @@ TEST(Ranges, ActiveCellFollowsActivation) {
   EXPECT_EQ(active->Area(), (CellArea{1, 1, 1, 1}));
   f.sheet->Range("C5").Activate();
   f.app->ActiveCell()->SetValue("=GLBudget(Account, StartDate, EndDate, Company, Class)");
-  EXPECT_EQ(f.sheet->Range("C5").Formula(), "=GLBudget(Account, StartDate, EndDate, Company, Class)");
+  EXPECT_EQ(f.sheet->Range("C5").Formula(),
+            "=GLBudget(Account, StartDate, EndDate, Company, Class)");
   EXPECT_EQ(f.ValueOf("C5"), Variant(base::ErrorValue::Name));
 }
 

@@ -12,7 +12,9 @@ namespace {
 using base::ErrorValue;
 using base::Variant;
 
-std::string Row(int row) { return std::to_string(row); }
+std::string Row(int row) {
+  return std::to_string(row);
+}
 
 TEST(Recalculation, FollowsLongChainsInDependencyOrder) {
   ExcelFixture f;
