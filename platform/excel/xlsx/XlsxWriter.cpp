@@ -4,8 +4,8 @@
 #include <zip.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -39,7 +39,8 @@ void CheckSheet(const SheetData& sheet) {
   }
   for (const CellData& cell : sheet.cells) {
     if (cell.row < 1 || cell.row > kMaxRows || cell.column < 1 || cell.column > kMaxColumns) {
-      Fail("A cell of sheet '" + sheet.name + "' lies outside the sheet; the workbook was not saved.");
+      Fail("A cell of sheet '" + sheet.name +
+           "' lies outside the sheet; the workbook was not saved.");
     }
     if (cell.value.IsText() && formula::CharacterCount(cell.value.AsText()) > kMaxCellTextLength) {
       Fail("The cell " + CellLabel(sheet, cell) +
@@ -63,7 +64,8 @@ void CheckWorkbook(const WorkbookData& workbook) {
     }
   }
   for (const DefinedNameData& name : workbook.names) {
-    if (!formula::IsValidDefinedName(name.name) || name.sheet >= static_cast<int>(workbook.sheets.size())) {
+    if (!formula::IsValidDefinedName(name.name) ||
+        name.sheet >= static_cast<int>(workbook.sheets.size())) {
       Fail("The defined name '" + name.name + "' is not valid; the workbook was not saved.");
     }
   }
@@ -71,7 +73,8 @@ void CheckWorkbook(const WorkbookData& workbook) {
 
 void CheckLibrary(lxw_error error, std::string_view what) {
   if (error != LXW_NO_ERROR) {
-    Fail("The workbook could not be saved (" + std::string(what) + ": " + lxw_strerror(error) + ").");
+    Fail("The workbook could not be saved (" + std::string(what) + ": " + lxw_strerror(error) +
+         ").");
   }
 }
 
@@ -93,11 +96,20 @@ class Formats {
     lxw_format* format = workbook_add_format(workbook_);
     if (style.bold) format_set_bold(format);
     switch (style.underline) {
-      case kXlUnderlineStyleSingle: format_set_underline(format, LXW_UNDERLINE_SINGLE); break;
-      case kXlUnderlineStyleDouble: format_set_underline(format, LXW_UNDERLINE_DOUBLE); break;
-      case 4: format_set_underline(format, LXW_UNDERLINE_SINGLE_ACCOUNTING); break;
-      case 5: format_set_underline(format, LXW_UNDERLINE_DOUBLE_ACCOUNTING); break;
-      default: break;
+      case kXlUnderlineStyleSingle:
+        format_set_underline(format, LXW_UNDERLINE_SINGLE);
+        break;
+      case kXlUnderlineStyleDouble:
+        format_set_underline(format, LXW_UNDERLINE_DOUBLE);
+        break;
+      case 4:
+        format_set_underline(format, LXW_UNDERLINE_SINGLE_ACCOUNTING);
+        break;
+      case 5:
+        format_set_underline(format, LXW_UNDERLINE_DOUBLE_ACCOUNTING);
+        break;
+      default:
+        break;
     }
     if (auto align = Alignment(style.horizontalAlignment)) format_set_align(format, align);
     if (style.numberFormat != "General") format_set_num_format(format, style.numberFormat.c_str());
@@ -106,14 +118,22 @@ class Formats {
 
   static std::uint8_t Alignment(int alignment) {
     switch (alignment) {
-      case kXlLeft: return LXW_ALIGN_LEFT;
-      case kXlCenter: return LXW_ALIGN_CENTER;
-      case kXlRight: return LXW_ALIGN_RIGHT;
-      case kXlFill: return LXW_ALIGN_FILL;
-      case kXlJustify: return LXW_ALIGN_JUSTIFY;
-      case kXlCenterAcrossSelection: return LXW_ALIGN_CENTER_ACROSS;
-      case kXlDistributed: return LXW_ALIGN_DISTRIBUTED;
-      default: return LXW_ALIGN_NONE;
+      case kXlLeft:
+        return LXW_ALIGN_LEFT;
+      case kXlCenter:
+        return LXW_ALIGN_CENTER;
+      case kXlRight:
+        return LXW_ALIGN_RIGHT;
+      case kXlFill:
+        return LXW_ALIGN_FILL;
+      case kXlJustify:
+        return LXW_ALIGN_JUSTIFY;
+      case kXlCenterAcrossSelection:
+        return LXW_ALIGN_CENTER_ACROSS;
+      case kXlDistributed:
+        return LXW_ALIGN_DISTRIBUTED;
+      default:
+        return LXW_ALIGN_NONE;
     }
   }
 
@@ -141,10 +161,10 @@ void WriteCell(lxw_worksheet* sheet, const CellData& cell, lxw_format* format) {
   if (!cell.formula.empty()) {
     if (value.IsText() || value.IsError()) {
       error = worksheet_write_formula_str(sheet, row, column, cell.formula.c_str(), format,
-                                         TextOf(value).c_str());
+                                          TextOf(value).c_str());
     } else {
       error = worksheet_write_formula_num(sheet, row, column, cell.formula.c_str(), format,
-                                         NumberOf(value));
+                                          NumberOf(value));
     }
   } else if (value.IsText()) {
     error = worksheet_write_string(sheet, row, column, value.AsText().c_str(), format);
@@ -165,9 +185,10 @@ void WriteSheet(lxw_workbook* book, const SheetData& data, Formats& formats) {
   lxw_worksheet* sheet = workbook_add_worksheet(book, data.name.c_str());
   if (!sheet) Fail("The sheet '" + data.name + "' could not be added; the workbook was not saved.");
   for (const ColumnData& column : data.columns) {
-    CheckLibrary(worksheet_set_column(sheet, static_cast<lxw_col_t>(column.first - 1),
-                                      static_cast<lxw_col_t>(column.last - 1), column.width, nullptr),
-                 "column width");
+    CheckLibrary(
+        worksheet_set_column(sheet, static_cast<lxw_col_t>(column.first - 1),
+                             static_cast<lxw_col_t>(column.last - 1), column.width, nullptr),
+        "column width");
   }
   for (const CellData& cell : data.cells) WriteCell(sheet, cell, formats.For(cell.style));
 }
@@ -217,14 +238,62 @@ std::string XmlEscape(std::string_view text) {
   std::string out;
   for (char c : text) {
     switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += c;
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      default:
+        out += c;
     }
   }
   return out;
+}
+
+// The archive's workbook part, whole.
+std::string ReadWorkbookPart(zip_t* archive) {
+  zip_stat_t stat;
+  if (zip_stat(archive, "xl/workbook.xml", 0, &stat) != 0) return {};
+  std::string xml(static_cast<std::size_t>(stat.size), '\0');
+  zip_file_t* part = zip_fopen(archive, "xl/workbook.xml", 0);
+  bool read = part && zip_fread(part, xml.data(), stat.size) == static_cast<zip_int64_t>(stat.size);
+  if (part) zip_fclose(part);
+  return read ? xml : std::string();
+}
+
+// The workbook part with more <definedName> elements.
+std::string WithNames(std::string xml, const std::string& elements) {
+  if (std::size_t close = xml.find("</definedNames>"); close != std::string::npos) {
+    return xml.insert(close, elements);
+  }
+  if (std::size_t calc = xml.find("<calcPr"); calc != std::string::npos) {
+    return xml.insert(calc, "<definedNames>" + elements + "</definedNames>");
+  }
+  return {};
+}
+
+bool ReplaceWorkbookPart(zip_t* archive, const std::string& xml) {
+  auto* copy = static_cast<char*>(std::malloc(xml.size()));
+  if (!copy) return false;
+  std::copy(xml.begin(), xml.end(), copy);
+  zip_source_t* source = zip_source_buffer(archive, copy, xml.size(), 1);
+  if (!source) {
+    std::free(copy);
+    return false;
+  }
+  zip_int64_t index = zip_name_locate(archive, "xl/workbook.xml", 0);
+  if (index < 0 || zip_file_replace(archive, static_cast<zip_uint64_t>(index), source, 0) != 0) {
+    zip_source_free(source);
+    return false;
+  }
+  return true;
 }
 
 // Adds to the saved file's workbook part the names the library could not
@@ -233,39 +302,11 @@ void AppendNames(const std::filesystem::path& file, const std::string& elements)
   int error = 0;
   zip_t* archive = zip_open(file.c_str(), 0, &error);
   if (!archive) Fail("The workbook could not be saved (names could not be added).");
-  auto abandon = [&](const char* what) {
+  std::string xml = WithNames(ReadWorkbookPart(archive), elements);
+  if (xml.empty() || !ReplaceWorkbookPart(archive, xml) || zip_close(archive) != 0) {
     zip_discard(archive);
-    Fail(std::string("The workbook could not be saved (") + what + ").");
-  };
-  zip_stat_t stat;
-  if (zip_stat(archive, "xl/workbook.xml", 0, &stat) != 0) abandon("no workbook part");
-  std::string xml(static_cast<std::size_t>(stat.size), '\0');
-  zip_file_t* part = zip_fopen(archive, "xl/workbook.xml", 0);
-  if (!part || zip_fread(part, xml.data(), stat.size) != static_cast<zip_int64_t>(stat.size)) {
-    if (part) zip_fclose(part);
-    abandon("workbook part unreadable");
+    Fail("The workbook could not be saved (names could not be added).");
   }
-  zip_fclose(part);
-  if (std::size_t close = xml.find("</definedNames>"); close != std::string::npos) {
-    xml.insert(close, elements);
-  } else if (std::size_t calc = xml.find("<calcPr"); calc != std::string::npos) {
-    xml.insert(calc, "<definedNames>" + elements + "</definedNames>");
-  } else {
-    abandon("workbook part without calculation settings");
-  }
-  auto* copy = static_cast<char*>(std::malloc(xml.size()));
-  std::copy(xml.begin(), xml.end(), copy);
-  zip_source_t* source = zip_source_buffer(archive, copy, xml.size(), 1);
-  if (!source) {
-    std::free(copy);
-    abandon("memory");
-  }
-  zip_int64_t index = zip_name_locate(archive, "xl/workbook.xml", 0);
-  if (zip_file_replace(archive, static_cast<zip_uint64_t>(index), source, 0) != 0) {
-    zip_source_free(source);
-    abandon("workbook part not replaced");
-  }
-  if (zip_close(archive) != 0) abandon("archive not written");
 }
 
 void DefineNames(lxw_workbook* book, const WorkbookData& workbook, std::string& leftOver) {
@@ -287,37 +328,41 @@ struct BookCloser {
   void operator()(lxw_workbook* book) const { lxw_workbook_free(book); }
 };
 
+// Writes the whole file under `temporary`; the names the library cannot take
+// are added afterwards.
+void WriteFile(const WorkbookData& workbook, const std::filesystem::path& temporary,
+               const std::filesystem::path& path) {
+  lxw_workbook_options options{};
+  options.use_zip64 = LXW_TRUE;
+  std::unique_ptr<lxw_workbook, BookCloser> book(workbook_new_opt(temporary.c_str(), &options));
+  if (!book) Fail("The workbook could not be saved to '" + path.string() + "'.");
+  std::string leftOver;
+  Formats formats(book.get(), workbook.styles);
+  for (const SheetData& sheet : workbook.sheets) WriteSheet(book.get(), sheet, formats);
+  DefineNames(book.get(), workbook, leftOver);
+  auto last = static_cast<int>(workbook.sheets.size()) - 1;
+  const SheetData& active =
+      workbook.sheets[static_cast<std::size_t>(std::clamp(workbook.activeSheet, 0, last))];
+  if (lxw_worksheet* sheet = workbook_get_worksheet_by_name(book.get(), active.name.c_str())) {
+    worksheet_activate(sheet);
+  }
+  lxw_error closed = workbook_close(book.release());  // frees the workbook too
+  if (closed != LXW_NO_ERROR) {
+    Fail("The workbook could not be saved to '" + path.string() + "' (" + lxw_strerror(closed) +
+         ").");
+  }
+  if (!leftOver.empty()) AppendNames(temporary, leftOver);
+}
+
 }  // namespace
 
 void SaveWorkbook(const WorkbookData& workbook, const std::filesystem::path& path) {
   CheckWorkbook(workbook);
   std::filesystem::path temporary = path;
   temporary += ".saving";
-  lxw_workbook_options options{};
-  options.use_zip64 = LXW_TRUE;
-  std::unique_ptr<lxw_workbook, BookCloser> book(workbook_new_opt(temporary.c_str(), &options));
-  if (!book) Fail("The workbook could not be saved to '" + path.string() + "'.");
-  std::string leftOver;
-  try {
-    Formats formats(book.get(), workbook.styles);
-    for (const SheetData& sheet : workbook.sheets) WriteSheet(book.get(), sheet, formats);
-    DefineNames(book.get(), workbook, leftOver);
-  } catch (...) {
-    book.reset();  // frees without writing
-    throw;
-  }
-  auto sheets = workbook.sheets.size();
-  auto active = static_cast<std::size_t>(std::clamp(workbook.activeSheet, 0, static_cast<int>(sheets) - 1));
-  lxw_worksheet* activeSheet = workbook_get_worksheet_by_name(book.get(), workbook.sheets[active].name.c_str());
-  if (activeSheet) worksheet_activate(activeSheet);
-  lxw_error closed = workbook_close(book.release());  // frees the workbook too
   std::error_code ignored;
-  if (closed != LXW_NO_ERROR) {
-    std::filesystem::remove(temporary, ignored);
-    Fail("The workbook could not be saved to '" + path.string() + "' (" + lxw_strerror(closed) + ").");
-  }
   try {
-    if (!leftOver.empty()) AppendNames(temporary, leftOver);
+    WriteFile(workbook, temporary, path);
   } catch (...) {
     std::filesystem::remove(temporary, ignored);
     throw;
