@@ -3,6 +3,8 @@
 #include <filesystem>
 
 #include "addin/host/modGeneral.h"
+#include "base/AppError.h"
+#include "platform/ledger/LedgerContext.h"
 #include "platform/log/FileLogWriter.h"
 
 namespace sumora::host {
@@ -13,6 +15,22 @@ AddinProcess::AddinProcess(AddinPorts ports)
       ports_(std::move(ports)) {}
 
 AddinProcess::~AddinProcess() = default;
+
+const std::string& AddinProcess::DataFolder() const {
+  return ledger ? ledger->DataFolder() : ports_.dataFolder;
+}
+
+ledger::LedgerContext& AddinProcess::Ledger() const {
+  if (!ledger) {
+    throw base::AppError(kErrLedgerNotSet, "Sumora:Connection",
+                         "The accounting program's access library is not set up.");
+  }
+  return *ledger;
+}
+
+ledger::QBConnection& AddinProcess::Connection() const {
+  return Ledger().Connection();
+}
 
 log::LogWriter& AddinProcess::Log() {
   if (!ports_.logWriter) ports_.logWriter = std::make_unique<log::FileLogWriter>();

@@ -14,7 +14,8 @@ class Application;
 }
 namespace sumora::ledger {
 class LedgerContext;
-}
+class QBConnection;
+}  // namespace sumora::ledger
 namespace sumora::registry {
 class Registry;
 }
@@ -23,6 +24,10 @@ class smCompanies;
 }
 
 namespace sumora::host {
+
+// Raised by Connection() when the host has set no access-library context: the
+// host's "object variable not set".
+inline constexpr std::uint32_t kErrLedgerNotSet = 91;
 
 // What the host hands the add-in when it loads it.
 struct AddinPorts {
@@ -49,8 +54,15 @@ class AddinProcess {
   base::Clock& clock() const { return ports_.clock; }
   const base::Locale& locale() const { return ports_.locale; }
   forms::UiServices& ui() const { return ports_.ui; }
-  const std::string& DataFolder() const { return ports_.dataFolder; }
+  // The user's application-data folder: the access library's when its context
+  // is set (the one source of it), else the one the host handed over.
+  const std::string& DataFolder() const;
   const std::string& AddinFolder() const { return ports_.addinFolder; }
+
+  // The access library's context and its shared connection. Both raise
+  // AppError kErrLedgerNotSet when no context is set.
+  ledger::LedgerContext& Ledger() const;
+  ledger::QBConnection& Connection() const;
 
   // gLog: the diagnostic log writer, created on first use.
   log::LogWriter& Log();
