@@ -67,14 +67,38 @@ void ReportSheetWriter::ClearSheet(excel::Worksheet& sheet) {
 
 // Names of rows that the new report no longer has would otherwise point at
 // whatever lands in their old cells; they wait on B1 until a write reuses
-// them. Only this sheet's own row names are touched.
+// them. Only this sheet's own row names are touched, and the ones this write
+// gives again go straight to their new cells instead of by way of B1.
 void ReportSheetWriter::RetireEarlierRowNames() {
   auto names = dataSheet_.Parent()->Names();
+  auto given = NamesToGive();
   std::string retired = "=" + dataSheetReference_ + "$B$1";
   for (std::int64_t i = 1; i <= names->Count(); ++i) {
     auto name = names->Item(i);
-    if (IsEarlierRowName(*name)) name->SetRefersTo(retired);
+    if (IsEarlierRowName(*name) && !given.contains(name->NameText())) {
+      name->SetRefersTo(retired);
+    }
   }
+}
+
+// The row and cell names the rows will be given, as far as their keys can be
+// formed (a row that cannot be keyed stops the write later, where it stands).
+ReportSheetWriter::NameSet ReportSheetWriter::NamesToGive() const {
+  NameSet given;
+  if (!createRowNames_) return given;
+  RowKeyBuilder keys(sheetKey_);
+  try {
+    for (const auto& row : report_.Rows()) {
+      std::string key = keys.Next(row);
+      std::int16_t kind = row.RowKind();
+      if (kind == ledger::kHeadingRow && !key.empty()) given.insert(key);
+      if (kind == ledger::kDataRow || kind == ledger::kTotalRow || kind == ledger::kSubtotalRow) {
+        for (const auto& cell : row.Cells()) given.insert(key + std::to_string(cell.ColID()));
+      }
+    }
+  } catch (const base::AppError&) {
+  }
+  return given;
 }
 
 // A row name of an earlier write: workbook-level, the sheet key followed by

@@ -3,6 +3,9 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_set>
+
+#include "base/Text.h"
 
 #include "base/Locale.h"
 #include "platform/excel/Worksheet.h"
@@ -38,8 +41,12 @@ class ReportSheetWriter {
   void Write(std::string_view companyFilePath);
 
  private:
+  using NameSet =
+      std::unordered_set<std::string, base::CaseInsensitiveHash, base::CaseInsensitiveEqual>;
+
   void ClearSheet(excel::Worksheet& sheet);
   void RetireEarlierRowNames();
+  NameSet NamesToGive() const;
   bool IsEarlierRowName(const excel::Name& name) const;
   void WriteHeadingLines();
   void WriteColumnHeadings();
