@@ -322,6 +322,29 @@ BENCHMARK(BM_RewriteTransactionDetailWithLinkedSheet)
     ->Arg(50000)
     ->Unit(benchmark::kMillisecond);
 
+// A refresh whose report has lost half its rows, then one that has them again:
+// the names of the missing rows wait on one cell and come back from there.
+void BM_RefreshTransactionDetailHalvedAndBack(benchmark::State& state) {
+  auto rows = static_cast<int>(state.range(0));
+  auto full = TransactionDetail(rows);
+  auto half = TransactionDetail(rows / 2);
+  Spreadsheet spreadsheet(std::make_shared<std::unordered_map<std::string, Currency>>());
+  auto data = spreadsheet.NewSheet("Detail");
+  auto linked = spreadsheet.NewSheet("Linked");
+  sumora::reports::ReportSheetWriter(UsEnglishLocale(), full, *data, linked.get()).Write("");
+  for (auto _ : state) {
+    sumora::reports::ReportSheetWriter(UsEnglishLocale(), half, *data, linked.get()).Write("");
+    sumora::reports::ReportSheetWriter(UsEnglishLocale(), full, *data, linked.get()).Write("");
+  }
+  state.counters["per_row"] = benchmark::Counter(
+      1.5 * static_cast<double>(rows) * static_cast<double>(state.iterations()),
+      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_RefreshTransactionDetailHalvedAndBack)
+    ->Arg(5000)
+    ->Arg(50000)
+    ->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();
