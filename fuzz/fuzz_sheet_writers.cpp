@@ -37,7 +37,9 @@ class NoBackend final : public ledger::LedgerBackend {
   float QBVersion() override { return 13.0f; }
 
  private:
-  static sumora::base::AppError Refused() { return sumora::base::AppError(5, "fuzz", "no program"); }
+  static sumora::base::AppError Refused() {
+    return sumora::base::AppError(5, "fuzz", "no program");
+  }
 };
 
 class Input {
@@ -94,11 +96,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   ledger::QBConnection connection(std::make_shared<NoBackend>());
   ledger::GLReport report(connection);
-  report.SetBaseReport((flags & 8) ? ledger::kTransactionDetailReport : ledger::kProfitAndLossReport);
+  report.SetBaseReport((flags & 8) ? ledger::kTransactionDetailReport
+                                   : ledger::kProfitAndLossReport);
   ReadReport(in, report);
 
   sumora::registry::MemoryRegistry registry;
-  auto app = sumora::excel::engine::CreateApplication(sumora::base::UsEnglishLocale(), registry, {});
+  auto app =
+      sumora::excel::engine::CreateApplication(sumora::base::UsEnglishLocale(), registry, {});
   auto book = app->Workbooks()->Add();
   auto sheet = book->Worksheets()->Item(1);
   auto linked = book->Worksheets()->Add();

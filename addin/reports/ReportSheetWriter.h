@@ -5,9 +5,8 @@
 #include <string_view>
 #include <unordered_set>
 
-#include "base/Text.h"
-
 #include "base/Locale.h"
+#include "base/Text.h"
 #include "platform/excel/Worksheet.h"
 #include "platform/ledger/GLReport.h"
 
@@ -54,8 +53,7 @@ class ReportSheetWriter {
   void WriteHeadingRow(std::int32_t sheetRow, const ledger::ReportRow& row, const std::string& key);
   void WriteCells(std::int32_t sheetRow, const ledger::ReportRow& row, const std::string& key);
   void WriteLinkedCell(std::int32_t sheetRow, std::int32_t column, std::int16_t colType,
-                       std::int16_t rowKind, const std::string& cellName,
-                       const std::string& value);
+                       std::int16_t rowKind, const std::string& cellName, const std::string& value);
   void FitColumns();
   void StoreReport(std::string_view companyFilePath);
 

@@ -60,8 +60,9 @@ EngineName* NameTable::Naming(SheetId sheet, const CellArea& area) const {
   auto found = byArea_.find(AreaKey{sheet, area});
   if (found == byArea_.end()) return nullptr;
   // Of several names on one area, the same one every time: the first by text.
-  auto first = std::min_element(found->second.begin(), found->second.end(),
-                                [](const EngineName* a, const EngineName* b) { return a->Text() < b->Text(); });
+  auto first = std::min_element(
+      found->second.begin(), found->second.end(),
+      [](const EngineName* a, const EngineName* b) { return a->Text() < b->Text(); });
   return *first;
 }
 
