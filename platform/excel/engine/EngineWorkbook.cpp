@@ -213,30 +213,41 @@ std::optional<NameTarget> EngineWorkbook::PlainReference(std::string_view refers
   return target;
 }
 
+namespace {
+
+// A RefersTo text as a formula: "=..." parsed, anything else a text constant.
+formula::Formula RefersToFormula(std::string_view refersTo) {
+  if (formula::CharacterCount(refersTo) > kMaxFormulaLength) RaiseApplicationDefined(kFormulaTooLongText);
+  std::string body = !refersTo.empty() && refersTo.front() == '='
+                         ? std::string(refersTo.substr(1))
+                         : "\"" + base::ReplaceAll(std::string(refersTo), "\"", "\"\"") + "\"";
+  auto parsed = formula::ParseFormula(body);
+  if (!parsed) RaiseApplicationDefined();
+  CheckFunctionArguments(*parsed);
+  return std::move(*parsed);
+}
+
+}  // namespace
+
 NameTarget EngineWorkbook::ParseRefersTo(std::string_view refersTo, SheetId defaultSheet) const {
   if (auto plain = PlainReference(refersTo)) return std::move(*plain);
-  formula::Formula parsed;
-  if (!refersTo.empty() && refersTo.front() == '=') {
-    auto result = formula::ParseFormula(refersTo.substr(1));
-    if (!result) RaiseApplicationDefined();
-    parsed = std::move(*result);
-  } else {
-    auto result = formula::ParseFormula("\"" + base::ReplaceAll(std::string(refersTo), "\"", "\"\"") + "\"");
-    parsed = std::move(*result);
-  }
-  CheckFunctionArguments(parsed);
+  formula::Formula parsed = RefersToFormula(refersTo);
   const EngineWorksheet* fallback = defaultSheet ? SheetById(defaultSheet) : nullptr;
   const Node& root = parsed.Root();
-  if (root.kind == NodeKind::Reference) {
-    const EngineWorksheet* sheet =
-        root.sheet == formula::kNoSheet ? fallback : FindSheet(parsed.sheets[root.sheet]);
-    if (!sheet) RaiseApplicationDefined();
-    NameTarget target;
-    target.sheet = sheet->Id();
-    target.ref = root.ref;
-    return target;
-  }
-  // A formula: references without a sheet mean the default sheet, written out.
+  if (root.kind != NodeKind::Reference) return FormulaTarget(std::move(parsed), fallback);
+  const EngineWorksheet* sheet =
+      root.sheet == formula::kNoSheet ? fallback : FindSheet(parsed.sheets[root.sheet]);
+  if (!sheet) RaiseApplicationDefined();
+  NameTarget target;
+  target.sheet = sheet->Id();
+  target.ref = root.ref;
+  return target;
+}
+
+// A name's formula: references without a sheet mean the default sheet and
+// are written out with it, so that the name reads the same from any sheet.
+NameTarget EngineWorkbook::FormulaTarget(formula::Formula parsed,
+                                         const EngineWorksheet* fallback) const {
   for (Node& node : parsed.nodes) {
     if (node.kind != NodeKind::Reference || node.sheet != formula::kNoSheet) continue;
     if (!fallback) RaiseApplicationDefined();

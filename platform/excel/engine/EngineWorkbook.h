@@ -75,6 +75,7 @@ class EngineWorkbook final : public Workbook, public std::enable_shared_from_thi
 
  private:
   std::optional<NameTarget> PlainReference(std::string_view refersTo) const;
+  NameTarget FormulaTarget(formula::Formula parsed, const EngineWorksheet* fallback) const;
 
   EngineCore* core_;
   std::string name_;

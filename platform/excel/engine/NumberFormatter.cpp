@@ -1,5 +1,6 @@
 #include "platform/excel/engine/NumberFormatter.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <vector>
@@ -105,63 +106,72 @@ std::string TwoDigits(int value) {
   return (value < 10 ? "0" : "") + std::to_string(value);
 }
 
+// The parts of a serial date-time that date formats show.
+struct Moment {
+  base::Date date;
+  std::int64_t day;
+  int hour, minute, second;
+  bool twelveHour;
+};
+
+// A part shown by a run of its letter: 1 the number, 2 two digits, 3 the
+// name's first three letters, 4 or more the whole name.
+std::string NumberOrName(int value, std::size_t run, std::string_view name) {
+  if (run == 1) return std::to_string(value);
+  if (run == 2 || name.empty()) return TwoDigits(value);
+  return std::string(run == 3 ? name.substr(0, 3) : name);
+}
+
+std::string DatePartText(char part, std::size_t run, bool minutes, const Moment& m) {
+  switch (part) {
+    case 'y': return run <= 2 ? TwoDigits(m.date.Year() % 100) : std::to_string(m.date.Year());
+    case 'd': return NumberOrName(m.date.Day(), run, kDays[static_cast<std::size_t>(((m.day % 7) + 7) % 7)]);
+    case 'h': {
+      int shown = m.twelveHour ? (m.hour % 12 == 0 ? 12 : m.hour % 12) : m.hour;
+      return NumberOrName(shown, std::min<std::size_t>(run, 2), {});
+    }
+    case 's': return NumberOrName(m.second, std::min<std::size_t>(run, 2), {});
+    default:
+      if (minutes) return NumberOrName(m.minute, std::min<std::size_t>(run, 2), {});
+      return NumberOrName(m.date.Month(), run, kMonths[static_cast<std::size_t>(m.date.Month() - 1)]);
+  }
+}
+
+bool IsAmPm(const Piece& piece) { return !piece.literal && (piece.text == "A" || piece.text == "a"); }
+
+Moment MomentOf(double serial, const std::vector<Piece>& pieces) {
+  auto day = static_cast<std::int64_t>(std::floor(serial));
+  auto seconds = static_cast<int>(std::lround((serial - static_cast<double>(day)) * 86400.0));
+  bool twelveHour = std::any_of(pieces.begin(), pieces.end(), IsAmPm);
+  return {base::Date::FromSerial(day), day, seconds / 3600 % 24, seconds / 60 % 60, seconds % 60,
+          twelveHour};
+}
+
 std::string FormatDate(double serial, const std::vector<Piece>& pieces) {
   if (serial < base::Date::kMinSerial || serial >= base::Date::kMaxSerial + 1.0) return "#######";
-  auto day = static_cast<std::int64_t>(std::floor(serial));
-  base::Date date = base::Date::FromSerial(day);
-  auto seconds = static_cast<int>(std::lround((serial - static_cast<double>(day)) * 86400.0));
-  int hour = seconds / 3600 % 24, minute = seconds / 60 % 60, second = seconds % 60;
-  bool twelveHour = false;
-  for (const Piece& piece : pieces) {
-    if (!piece.literal && (piece.text == "A" || piece.text == "a")) twelveHour = true;
-  }
+  Moment moment = MomentOf(serial, pieces);
   std::string out;
   bool afterHour = false;
   for (std::size_t i = 0; i < pieces.size(); ++i) {
     const Piece& piece = pieces[i];
+    if (IsAmPm(piece)) {
+      out += moment.hour < 12 ? "AM" : "PM";
+      i += 4;  // the rest of "AM/PM"
+      continue;
+    }
     if (piece.literal || !IsDatePart(piece.text[0])) {
-      if (!piece.literal && (piece.text == "A" || piece.text == "a")) {
-        out += hour < 12 ? "AM" : "PM";
-        i += 4;  // "AM/PM"
-        continue;
-      }
       out += piece.text;
       continue;
     }
-    char c = Lower(piece.text[0]);
+    char part = Lower(piece.text[0]);
     std::size_t run = 1;
-    while (i + run < pieces.size() && !pieces[i + run].literal &&
-           Lower(pieces[i + run].text[0]) == c) {
+    while (i + run < pieces.size() && !pieces[i + run].literal && Lower(pieces[i + run].text[0]) == part) {
       ++run;
     }
     i += run - 1;
-    bool minutes = c == 'm' && (afterHour || (i + 1 < pieces.size() && !pieces[i + 1].literal &&
-                                              Lower(pieces[i + 1].text[0]) == 's'));
-    if (c == 'y') {
-      out += run <= 2 ? TwoDigits(date.Year() % 100) : std::to_string(date.Year());
-    } else if (c == 'd') {
-      if (run == 1) out += std::to_string(date.Day());
-      else if (run == 2) out += TwoDigits(date.Day());
-      else {
-        auto name = kDays[static_cast<std::size_t>(((day % 7) + 7) % 7)];
-        out += run == 3 ? name.substr(0, 3) : name;
-      }
-    } else if (c == 'm' && !minutes) {
-      auto name = kMonths[static_cast<std::size_t>(date.Month() - 1)];
-      if (run == 1) out += std::to_string(date.Month());
-      else if (run == 2) out += TwoDigits(date.Month());
-      else out += run == 3 ? name.substr(0, 3) : name;
-    } else if (c == 'h') {
-      int shown = twelveHour ? (hour % 12 == 0 ? 12 : hour % 12) : hour;
-      out += run == 1 ? std::to_string(shown) : TwoDigits(shown);
-      afterHour = true;
-      continue;
-    } else if (c == 'm') {
-      out += run == 1 ? std::to_string(minute) : TwoDigits(minute);
-    } else {
-      out += run == 1 ? std::to_string(second) : TwoDigits(second);
-    }
-    afterHour = false;
+    bool beforeSeconds = i + 1 < pieces.size() && !pieces[i + 1].literal && Lower(pieces[i + 1].text[0]) == 's';
+    out += DatePartText(part, run, part == 'm' && (afterHour || beforeSeconds), moment);
+    afterHour = part == 'h';
   }
   return out;
 }
@@ -175,52 +185,71 @@ std::string Grouped(const std::string& whole, char separator) {
   return out;
 }
 
-// A number through a section of digit placeholders. `value` carries its sign
-// only when the section is the only one.
-std::string FormatDigits(double value, const std::vector<Piece>& pieces, const LocaleInfo& locale) {
-  int integerZeros = 0, fractionZeros = 0, fractionHashes = 0, percents = 0;
-  bool grouping = false, inFraction = false, seenDigit = false;
-  std::size_t firstDigit = pieces.size(), lastDigit = 0;
+// Where a section's digit placeholders are and what they ask for.
+struct DigitLayout {
+  int integerZeros = 0;
+  int fractionZeros = 0;
+  int fractionHashes = 0;
+  int percents = 0;
+  bool grouping = false;
+  bool hasPoint = false;
+  std::size_t first = 0;  // the pieces from first to last hold the number
+  std::size_t last = 0;
+};
+
+DigitLayout LayoutOf(const std::vector<Piece>& pieces) {
+  DigitLayout layout;
+  layout.first = pieces.size();
+  bool seenDigit = false;
   for (std::size_t i = 0; i < pieces.size(); ++i) {
     if (pieces[i].literal) continue;
     char c = pieces[i].text[0];
     bool digit = c == '0' || c == '#' || c == '?';
+    if (digit || (c == '.' && !layout.hasPoint)) {
+      layout.first = std::min(layout.first, i);
+      layout.last = i;
+    }
     if (digit) {
-      firstDigit = std::min(firstDigit, i);
-      lastDigit = i;
       seenDigit = true;
-      if (inFraction) (c == '0' ? fractionZeros : fractionHashes) += 1;
-      else if (c == '0') ++integerZeros;
-    } else if (c == '.' && !inFraction) {
-      inFraction = true;
-      firstDigit = std::min(firstDigit, i);
-      lastDigit = std::max(lastDigit, i);
-    } else if (c == ',' && seenDigit && !inFraction) {
-      grouping = true;
+      if (layout.hasPoint) (c == '0' ? layout.fractionZeros : layout.fractionHashes) += 1;
+      else if (c == '0') ++layout.integerZeros;
+    } else if (c == '.') {
+      layout.hasPoint = true;
+    } else if (c == ',' && seenDigit && !layout.hasPoint) {
+      layout.grouping = true;
     } else if (c == '%') {
-      ++percents;
+      ++layout.percents;
     }
   }
-  for (int i = 0; i < percents; ++i) value *= 100.0;
-  int decimals = fractionZeros + fractionHashes;
-  DecimalText decimal = ToDecimal(value, decimals);
+  return layout;
+}
+
+// The digits of the number as the layout shows them, without sign.
+std::string DigitsText(const DecimalText& decimal, const DigitLayout& layout, const LocaleInfo& locale) {
   std::string whole = decimal.whole;
-  if (whole == "0" && integerZeros == 0) whole.clear();
-  while (static_cast<int>(whole.size()) < integerZeros) whole.insert(0, "0");
-  if (grouping) whole = Grouped(whole, locale.GroupSeparator());
+  if (whole == "0" && layout.integerZeros == 0) whole.clear();
+  while (static_cast<int>(whole.size()) < layout.integerZeros) whole.insert(0, "0");
+  if (layout.grouping) whole = Grouped(whole, locale.GroupSeparator());
   std::string fraction = decimal.fraction;
-  while (fraction.size() > static_cast<std::size_t>(fractionZeros) && fraction.back() == '0') {
+  while (fraction.size() > static_cast<std::size_t>(layout.fractionZeros) && fraction.back() == '0') {
     fraction.pop_back();
   }
-  std::string number = whole;
-  if (inFraction) number += locale.DecimalSeparator() + fraction;
+  return layout.hasPoint ? whole + locale.DecimalSeparator() + fraction : whole;
+}
 
+// A number through a section of digit placeholders. `value` carries its sign
+// only when the section is the only one.
+std::string FormatDigits(double value, const std::vector<Piece>& pieces, const LocaleInfo& locale) {
+  DigitLayout layout = LayoutOf(pieces);
+  for (int i = 0; i < layout.percents; ++i) value *= 100.0;
+  DecimalText decimal = ToDecimal(value, layout.fractionZeros + layout.fractionHashes);
+  std::string number = DigitsText(decimal, layout, locale);
   std::string out = decimal.negative ? "-" : "";
   for (std::size_t i = 0; i < pieces.size(); ++i) {
     const Piece& piece = pieces[i];
-    if (i == firstDigit) out += number;
-    if (i >= firstDigit && i <= lastDigit && !piece.literal) continue;
-    if (!piece.literal && piece.text == ",") continue;
+    if (i == layout.first) out += number;
+    bool insideNumber = i >= layout.first && i <= layout.last && !piece.literal;
+    if (insideNumber || (!piece.literal && piece.text == ",")) continue;
     out += piece.text;
   }
   return out;

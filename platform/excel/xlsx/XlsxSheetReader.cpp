@@ -132,6 +132,8 @@ class SheetReader {
     std::string_view trimmed = base::Trim(text);
     auto [end, error] = std::from_chars(trimmed.data(), trimmed.data() + trimmed.size(), number);
     if (error != std::errc{} || end != trimmed.data() + trimmed.size() || !std::isfinite(number)) {
+      // A formula's cached result only stands until it is recalculated.
+      if (Child(node, "f")) return ErrorLiteral(text).value_or(base::ErrorValue::Value);
       Fail("holds a number that cannot be read in cell " + Label(cell.row, cell.column) + ".");
     }
     return number;

@@ -227,45 +227,56 @@ std::string XmlEscape(std::string_view text) {
   return out;
 }
 
+// The archive's workbook part, whole.
+std::string ReadWorkbookPart(zip_t* archive) {
+  zip_stat_t stat;
+  if (zip_stat(archive, "xl/workbook.xml", 0, &stat) != 0) return {};
+  std::string xml(static_cast<std::size_t>(stat.size), '\0');
+  zip_file_t* part = zip_fopen(archive, "xl/workbook.xml", 0);
+  bool read = part && zip_fread(part, xml.data(), stat.size) == static_cast<zip_int64_t>(stat.size);
+  if (part) zip_fclose(part);
+  return read ? xml : std::string();
+}
+
+// The workbook part with more <definedName> elements.
+std::string WithNames(std::string xml, const std::string& elements) {
+  if (std::size_t close = xml.find("</definedNames>"); close != std::string::npos) {
+    return xml.insert(close, elements);
+  }
+  if (std::size_t calc = xml.find("<calcPr"); calc != std::string::npos) {
+    return xml.insert(calc, "<definedNames>" + elements + "</definedNames>");
+  }
+  return {};
+}
+
+bool ReplaceWorkbookPart(zip_t* archive, const std::string& xml) {
+  auto* copy = static_cast<char*>(std::malloc(xml.size()));
+  if (!copy) return false;
+  std::copy(xml.begin(), xml.end(), copy);
+  zip_source_t* source = zip_source_buffer(archive, copy, xml.size(), 1);
+  if (!source) {
+    std::free(copy);
+    return false;
+  }
+  zip_int64_t index = zip_name_locate(archive, "xl/workbook.xml", 0);
+  if (index < 0 || zip_file_replace(archive, static_cast<zip_uint64_t>(index), source, 0) != 0) {
+    zip_source_free(source);
+    return false;
+  }
+  return true;
+}
+
 // Adds to the saved file's workbook part the names the library could not
 // take.
 void AppendNames(const std::filesystem::path& file, const std::string& elements) {
   int error = 0;
   zip_t* archive = zip_open(file.c_str(), 0, &error);
   if (!archive) Fail("The workbook could not be saved (names could not be added).");
-  auto abandon = [&](const char* what) {
+  std::string xml = WithNames(ReadWorkbookPart(archive), elements);
+  if (xml.empty() || !ReplaceWorkbookPart(archive, xml) || zip_close(archive) != 0) {
     zip_discard(archive);
-    Fail(std::string("The workbook could not be saved (") + what + ").");
-  };
-  zip_stat_t stat;
-  if (zip_stat(archive, "xl/workbook.xml", 0, &stat) != 0) abandon("no workbook part");
-  std::string xml(static_cast<std::size_t>(stat.size), '\0');
-  zip_file_t* part = zip_fopen(archive, "xl/workbook.xml", 0);
-  if (!part || zip_fread(part, xml.data(), stat.size) != static_cast<zip_int64_t>(stat.size)) {
-    if (part) zip_fclose(part);
-    abandon("workbook part unreadable");
+    Fail("The workbook could not be saved (names could not be added).");
   }
-  zip_fclose(part);
-  if (std::size_t close = xml.find("</definedNames>"); close != std::string::npos) {
-    xml.insert(close, elements);
-  } else if (std::size_t calc = xml.find("<calcPr"); calc != std::string::npos) {
-    xml.insert(calc, "<definedNames>" + elements + "</definedNames>");
-  } else {
-    abandon("workbook part without calculation settings");
-  }
-  auto* copy = static_cast<char*>(std::malloc(xml.size()));
-  std::copy(xml.begin(), xml.end(), copy);
-  zip_source_t* source = zip_source_buffer(archive, copy, xml.size(), 1);
-  if (!source) {
-    std::free(copy);
-    abandon("memory");
-  }
-  zip_int64_t index = zip_name_locate(archive, "xl/workbook.xml", 0);
-  if (zip_file_replace(archive, static_cast<zip_uint64_t>(index), source, 0) != 0) {
-    zip_source_free(source);
-    abandon("workbook part not replaced");
-  }
-  if (zip_close(archive) != 0) abandon("archive not written");
 }
 
 void DefineNames(lxw_workbook* book, const WorkbookData& workbook, std::string& leftOver) {
@@ -287,37 +298,39 @@ struct BookCloser {
   void operator()(lxw_workbook* book) const { lxw_workbook_free(book); }
 };
 
+// Writes the whole file under `temporary`; the names the library cannot take
+// are added afterwards.
+void WriteFile(const WorkbookData& workbook, const std::filesystem::path& temporary,
+               const std::filesystem::path& path) {
+  lxw_workbook_options options{};
+  options.use_zip64 = LXW_TRUE;
+  std::unique_ptr<lxw_workbook, BookCloser> book(workbook_new_opt(temporary.c_str(), &options));
+  if (!book) Fail("The workbook could not be saved to '" + path.string() + "'.");
+  std::string leftOver;
+  Formats formats(book.get(), workbook.styles);
+  for (const SheetData& sheet : workbook.sheets) WriteSheet(book.get(), sheet, formats);
+  DefineNames(book.get(), workbook, leftOver);
+  auto last = static_cast<int>(workbook.sheets.size()) - 1;
+  const SheetData& active = workbook.sheets[static_cast<std::size_t>(std::clamp(workbook.activeSheet, 0, last))];
+  if (lxw_worksheet* sheet = workbook_get_worksheet_by_name(book.get(), active.name.c_str())) {
+    worksheet_activate(sheet);
+  }
+  lxw_error closed = workbook_close(book.release());  // frees the workbook too
+  if (closed != LXW_NO_ERROR) {
+    Fail("The workbook could not be saved to '" + path.string() + "' (" + lxw_strerror(closed) + ").");
+  }
+  if (!leftOver.empty()) AppendNames(temporary, leftOver);
+}
+
 }  // namespace
 
 void SaveWorkbook(const WorkbookData& workbook, const std::filesystem::path& path) {
   CheckWorkbook(workbook);
   std::filesystem::path temporary = path;
   temporary += ".saving";
-  lxw_workbook_options options{};
-  options.use_zip64 = LXW_TRUE;
-  std::unique_ptr<lxw_workbook, BookCloser> book(workbook_new_opt(temporary.c_str(), &options));
-  if (!book) Fail("The workbook could not be saved to '" + path.string() + "'.");
-  std::string leftOver;
-  try {
-    Formats formats(book.get(), workbook.styles);
-    for (const SheetData& sheet : workbook.sheets) WriteSheet(book.get(), sheet, formats);
-    DefineNames(book.get(), workbook, leftOver);
-  } catch (...) {
-    book.reset();  // frees without writing
-    throw;
-  }
-  auto sheets = workbook.sheets.size();
-  auto active = static_cast<std::size_t>(std::clamp(workbook.activeSheet, 0, static_cast<int>(sheets) - 1));
-  lxw_worksheet* activeSheet = workbook_get_worksheet_by_name(book.get(), workbook.sheets[active].name.c_str());
-  if (activeSheet) worksheet_activate(activeSheet);
-  lxw_error closed = workbook_close(book.release());  // frees the workbook too
   std::error_code ignored;
-  if (closed != LXW_NO_ERROR) {
-    std::filesystem::remove(temporary, ignored);
-    Fail("The workbook could not be saved to '" + path.string() + "' (" + lxw_strerror(closed) + ").");
-  }
   try {
-    if (!leftOver.empty()) AppendNames(temporary, leftOver);
+    WriteFile(workbook, temporary, path);
   } catch (...) {
     std::filesystem::remove(temporary, ignored);
     throw;

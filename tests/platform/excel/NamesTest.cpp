@@ -105,6 +105,12 @@ TEST(Names, PointElsewhereAndKeepNamesInFormulas) {
   EXPECT_EQ(f.ValueOf("C1"), Variant(8.0));
   ExpectHostError([&] { name->SetRefersTo("=1+"); }, 1004,
                   "Application-defined or object-defined error");
+  ExpectHostError([&] { name->SetRefersTo("=\"" + std::string(9000, 'x') + "\""); }, 1004,
+                  "Formulas cannot be longer than 8,192 characters.");
+  name->SetRefersTo("Net Income");  // a text without "=" is a constant
+  EXPECT_EQ(name->RefersTo(), "=\"Net Income\"");
+  EXPECT_EQ(f.ValueOf("C1"), Variant("Net Income"));
+  name->SetRefersTo("=Sheet1!$A$5*2");
   ExpectHostError([&] { name->RefersToRange(); }, 1004,
                   "Application-defined or object-defined error");
   name->Delete();

@@ -203,6 +203,31 @@ TEST(XlsxReader, ReadsTheFormsOtherProducersWrite) {
   EXPECT_EQ(cells[10].value, Variant(base::Date::FromYmd(2013, 1, 5)));
 }
 
+TEST(XlsxReader, OpensAWorkbookWrittenByAnotherProducer) {
+  // Prefixed elements, built-in and custom number formats, shared formulas,
+  // both kinds of names and the producer's own print-area name.
+  std::string path = std::string(SUMORA_SOURCE_DIR) + "/fuzz/corpus/xlsx/statement.xlsx";
+  ExcelFixture f;
+  auto book = f.app->Workbooks()->Open(path);
+  EXPECT_EQ(f.app->ActiveSheet()->Name(), "Q1 P&L");
+  auto sheet = book->Worksheets()->Item("Sheet1");
+  EXPECT_EQ(View(sheet, "A1"), (CellView{"Acme Supply", "Acme Supply", "Acme Supply",
+                                         {true, kXlUnderlineStyleSingle, kXlCenter, "m/d/yyyy"}}));
+  EXPECT_EQ(sheet->Range("B2").Value(), Variant(base::Date::FromYmd(2013, 1, 1)));
+  EXPECT_EQ(sheet->Range("B8").Text(), "1,234.50 ");
+  EXPECT_EQ(sheet->Range("C10").Formula(), "=B10*2");
+  EXPECT_EQ(sheet->Range("F10").Value(), Variant(ErrorValue::Div0));
+  EXPECT_DOUBLE_EQ(sheet->Columns("A").ColumnWidth(), 12.86);
+  EXPECT_EQ(book->Names()->Count(), 2);
+  f.app->Calculate();
+  EXPECT_EQ(sheet->Range("B7").Value(), Variant(ErrorValue::Name));  // a name of the other sheet
+  EXPECT_EQ(sheet->Range("C8").Value(), Variant(2469.0));
+  EXPECT_EQ(sheet->Range("C9").Value(), Variant(ErrorValue::Name));  // through SUM(B8:B7)
+  auto report = book->Worksheets()->Item(2);
+  report->Range("C1").SetValue("=Q1PLSales2*2");
+  EXPECT_EQ(report->Range("C1").Value(), Variant(10.0));
+}
+
 TEST(XlsxReader, RefusesMalformedAndHostileFilesClearly) {
   struct Case {
     const char* what;
