@@ -242,8 +242,10 @@ void StatementBuilder::WriteTotalRow(std::int32_t index) {
 void StatementBuilder::Finish() {
   std::int32_t columns = std::max(report_.Columns().Count(), 1);
   sheet_.Columns("A:" + host::ColumnLetters(columns)).AutoFit();
+  // Switching calculation back on recalculates the sheet: that is the one
+  // recalculation of the build. A Calculate after it would evaluate every
+  // account formula a second time.
   sheet_.SetEnableCalculation(true);
-  sheet_.Calculate();
 }
 
 std::optional<std::string> StatementBuilder::AmountFormula(std::int32_t colId) const {

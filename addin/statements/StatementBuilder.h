@@ -57,7 +57,8 @@ class StatementBuilder {
                    bool addBudget, bool isBalanceSheet);
 
   // Writes the whole statement with the sheet's calculation off, then
-  // switches it back on (also when the build fails) and recalculates once.
+  // switches it back on (also when the build fails), which recalculates the
+  // sheet once.
   void Build(std::string_view companyName);
 
   // The Profit & Loss totals that other totals are formed from.

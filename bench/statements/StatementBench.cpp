@@ -42,9 +42,14 @@ using sumora::base::Variant;
 // Answers GLActual, GLBalance and GLBudget from a table of account amounts.
 class TableFunctions final : public excel::AutomationObject {
  public:
+  // Calls answered by every object of this process, to show how often each
+  // account formula is evaluated.
+  static inline std::int64_t calls = 0;
+
   explicit TableFunctions(std::shared_ptr<const std::unordered_map<std::string, Currency>> amounts)
       : amounts_(std::move(amounts)) {}
   Variant Invoke(std::string_view, const std::vector<Variant>& args) override {
+    ++calls;
     if (args.empty() || !args[0].IsText()) return Variant("Invalid Account");
     auto found = amounts_->find(args[0].AsText());
     return found == amounts_->end() ? Variant("Invalid Account") : Variant(found->second);
@@ -194,6 +199,7 @@ GeneratedStatement SampleProfitAndLoss() {
 void BuildStatement(benchmark::State& state, const GeneratedStatement& statement) {
   Spreadsheet spreadsheet(statement.amounts);
   auto sheet = spreadsheet.NewSheet("Statement");
+  TableFunctions::calls = 0;
   for (auto _ : state) {
     state.PauseTiming();
     auto report = StatementReport(statement);
@@ -205,6 +211,8 @@ void BuildStatement(benchmark::State& state, const GeneratedStatement& statement
   state.counters["per_row"] = benchmark::Counter(
       static_cast<double>(statement.rows.size()) * static_cast<double>(state.iterations()),
       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["calls_per_build"] =
+      static_cast<double>(TableFunctions::calls) / static_cast<double>(state.iterations());
 }
 
 void RecalculateStatement(benchmark::State& state, const GeneratedStatement& statement) {
@@ -213,8 +221,11 @@ void RecalculateStatement(benchmark::State& state, const GeneratedStatement& sta
   auto report = StatementReport(statement);
   sumora::statements::StatementBuilder(UsEnglishLocale(), report, *sheet, true, false)
       .Build("Harbor Lane Cycles");
+  TableFunctions::calls = 0;
   for (auto _ : state) sheet->Calculate();
   state.counters["rows"] = static_cast<double>(statement.rows.size());
+  state.counters["calls_per_recalculation"] =
+      static_cast<double>(TableFunctions::calls) / static_cast<double>(state.iterations());
 }
 
 void BM_BuildSampleProfitAndLoss(benchmark::State& state) {

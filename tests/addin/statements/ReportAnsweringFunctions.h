@@ -51,14 +51,20 @@ class ReportAnsweringFunctions final : public excel::AutomationObject {
     accounts_.Load(ledger::kLoadAll, "", loaded);
   }
 
+  // The class to register; `calls` counts every call its objects answer.
   static excel::AutomationClass Class(ledger::QBConnection& connection,
-                                      const company::smBudget& budget, const base::Locale& locale) {
-    return {{"GLActual", "GLBalance", "GLBudget"}, [&connection, &budget, &locale] {
-              return std::make_shared<ReportAnsweringFunctions>(connection, budget, locale);
+                                      const company::smBudget& budget, const base::Locale& locale,
+                                      std::int64_t& calls) {
+    return {{"GLActual", "GLBalance", "GLBudget"}, [&connection, &budget, &locale, &calls] {
+              auto functions =
+                  std::make_shared<ReportAnsweringFunctions>(connection, budget, locale);
+              functions->calls_ = &calls;
+              return functions;
             }};
   }
 
   base::Variant Invoke(std::string_view method, const std::vector<base::Variant>& args) override {
+    if (calls_) ++*calls_;
     auto text = [&](std::size_t i) {
       return i < args.size() && args[i].IsText() ? args[i].AsText() : std::string();
     };
@@ -123,6 +129,7 @@ class ReportAnsweringFunctions final : public excel::AutomationObject {
   }
 
   ledger::QBConnection& connection_;
+  std::int64_t* calls_ = nullptr;
   const company::smBudget& budget_;
   const base::Locale& locale_;
   ledger::GLAccountList accounts_;

@@ -2,6 +2,7 @@
 // figure on the same line of the report the statement was built from.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -86,7 +87,7 @@ class SampleStatement : public ::testing::Test {
     company_.Budget().Load(SampleFile("sample-budget-2013.iif"), base::UsEnglishLocale());
     classes_.Register("Sumora.QBFunctions",
                       test::ReportAnsweringFunctions::Class(ledger_.connection(), company_.Budget(),
-                                                            base::UsEnglishLocale()));
+                                                            base::UsEnglishLocale(), calls_));
     spreadsheet_ =
         std::make_unique<sumora::test::TestSpreadsheet>(base::UsEnglishLocale(), classes_);
   }
@@ -120,6 +121,7 @@ class SampleStatement : public ::testing::Test {
   host::AddinProcess process_{{clock_, base::UsEnglishLocale(), ui_, ledger_.folder.str(),
                                ledger_.folder.str(), std::make_unique<log::MemoryLogWriter>()}};
   company::smCompany company_{process_};
+  std::int64_t calls_ = 0;
   excel::AutomationClassTable classes_;
   std::unique_ptr<sumora::test::TestSpreadsheet> spreadsheet_;
 };
@@ -135,7 +137,12 @@ TEST_F(SampleStatement, ProfitAndLossEqualsItsReportOnEveryLine) {
     auto sheet = spreadsheet_->Sheet(c.classCode.empty() ? "All" : "Retail");
     auto report = RunReport(ledger::kProfitAndLossReport, c.classCode);
     auto lines = Lines(report);
+    calls_ = 0;
     BuildFormulaStatement(process_, company_, report, *sheet, c.addBudget, false);
+    // One recalculation: every account formula evaluated once.
+    auto accounts = std::count_if(lines.begin(), lines.end(),
+                                  [](const Line& line) { return line.kind == ledger::kDataRow; });
+    EXPECT_EQ(calls_, accounts * (c.addBudget ? 2 : 1));
 
     EXPECT_EQ(sheet->Cells(1, 1).Value(), base::Variant("Harbor Lane Cycles"));
     EXPECT_EQ(sheet->Cells(1, 2).Value(), base::Variant("Profit & Loss"));
