@@ -1,0 +1,103 @@
+#include "platform/excel/xlsx/XmlParts.h"
+
+#include "base/AppError.h"
+#include "platform/excel/XlConstants.h"
+
+namespace sumora::excel::xlsx {
+namespace {
+
+int HexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+void AppendUtf8(std::string& out, unsigned code) {
+  if (code < 0x80) {
+    out += static_cast<char>(code);
+  } else if (code < 0x800) {
+    out += static_cast<char>(0xC0 | (code >> 6));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  } else {
+    out += static_cast<char>(0xE0 | (code >> 12));
+    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  }
+}
+
+// "_x000D_" stands for the character U+000D in string items.
+std::string DecodeEscapes(std::string_view text) {
+  if (text.find("_x") == std::string_view::npos) return std::string(text);
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '_' && i + 6 < text.size() && text[i + 1] == 'x' && text[i + 6] == '_') {
+      unsigned code = 0;
+      bool hex = true;
+      for (std::size_t k = 2; k < 6; ++k) {
+        int digit = HexValue(text[i + k]);
+        hex = hex && digit >= 0;
+        code = code * 16 + static_cast<unsigned>(digit < 0 ? 0 : digit);
+      }
+      if (hex) {
+        AppendUtf8(out, code);
+        i += 6;
+        continue;
+      }
+    }
+    out += text[i];
+  }
+  return out;
+}
+
+}  // namespace
+
+void FailRead(std::string description) {
+  throw base::AppError(base::kErrApplicationDefined, std::string(kHostSource),
+                       std::move(description));
+}
+
+void ParseXml(pugi::xml_document& document, std::string& bytes, std::string_view partName) {
+  auto result = document.load_buffer_inplace(bytes.data(), bytes.size(),
+                                             pugi::parse_default | pugi::parse_ws_pcdata_single);
+  if (!result) {
+    FailRead("The part " + std::string(partName) + " is not well-formed XML (" +
+             result.description() + ").");
+  }
+}
+
+std::string_view LocalName(std::string_view name) {
+  std::size_t colon = name.find(':');
+  return colon == std::string_view::npos ? name : name.substr(colon + 1);
+}
+
+bool IsElement(const pugi::xml_node& node, std::string_view localName) {
+  return node.type() == pugi::node_element && LocalName(node.name()) == localName;
+}
+
+pugi::xml_node Child(const pugi::xml_node& node, std::string_view localName) {
+  for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
+    if (IsElement(child, localName)) return child;
+  }
+  return {};
+}
+
+pugi::xml_attribute Attribute(const pugi::xml_node& node, std::string_view localName) {
+  for (pugi::xml_attribute attribute = node.first_attribute(); attribute;
+       attribute = attribute.next_attribute()) {
+    if (LocalName(attribute.name()) == localName) return attribute;
+  }
+  return {};
+}
+
+std::string StringItemText(const pugi::xml_node& item) {
+  std::string text;
+  if (pugi::xml_node t = Child(item, "t")) {
+    text = t.text().get();
+  } else {
+    ForEachChild(item, "r", [&](const pugi::xml_node& run) { text += Child(run, "t").text().get(); });
+  }
+  return DecodeEscapes(text);
+}
+
+}  // namespace sumora::excel::xlsx
