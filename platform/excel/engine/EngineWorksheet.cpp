@@ -261,8 +261,8 @@ std::string EngineWorksheet::ConstantText(const Cell& cell) const {
 }
 
 std::string EngineWorksheet::DisplayText(const Cell& cell) const {
-  std::string_view format = workbook_ ? workbook_->Styles().Get(cell.style).numberFormat : "General";
-  return FormatValue(cell.value, format, Core().Locale());
+  if (!workbook_) return FormatValue(cell.value, "General", Core().Locale());
+  return FormatValue(cell.value, workbook_->Styles().Get(cell.style).numberFormat, Core().Locale());
 }
 
 std::string EngineWorksheet::GetFormula(const CellArea& area) const {

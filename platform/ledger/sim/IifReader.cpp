@@ -205,7 +205,7 @@ class IifParser {
   const std::vector<std::string>& HeaderOf(std::string_view kind) {
     auto found = headers_.find(std::string(kind));
     if (found == headers_.end()) {
-      Fail(line_, "a " + std::string(kind) + " record comes before its header line !" + std::string(kind));
+      Fail(line_, "the header line !" + std::string(kind) + " is missing before this " + std::string(kind) + " record");
     }
     return found->second;
   }
@@ -260,7 +260,7 @@ class IifParser {
   // --- Transactions ---
 
   void ReadTrns() {
-    if (!trnsLayout_) Fail(line_, "a TRNS record comes before its header line !TRNS");
+    if (!trnsLayout_) Fail(line_, "the header line !TRNS is missing before this TRNS record");
     if (openTxnLine_ != 0) {
       Fail(openTxnLine_, "the transaction has no ENDTRNS line before the next TRNS at line " +
                              std::to_string(line_));
@@ -281,7 +281,7 @@ class IifParser {
   }
 
   void ReadSpl() {
-    if (!splLayout_) Fail(line_, "an SPL record comes before its header line !SPL");
+    if (!splLayout_) Fail(line_, "the header line !SPL is missing before this SPL record");
     if (openTxnLine_ == 0) Fail(line_, "an SPL record outside a transaction");
     AddSplit(*splLayout_);
   }

@@ -1,0 +1,137 @@
+#include "platform/ledger/sim/IifReader.h"
+
+#include <gtest/gtest.h>
+
+#include "base/AppError.h"
+#include "base/Date.h"
+#include "base/Text.h"
+#include "platform/ledger/LedgerCodes.h"
+#include "platform/ledger/LedgerErrors.h"
+
+namespace sumora::ledger::sim {
+namespace {
+
+// Columns in an unusual order, quoted fields, a parent defined after its
+// sub-account, and CR LF line ends.
+constexpr const char* kCompany =
+    "!HDR\tPROD\r\nHDR\tQuickBooks\r\n"
+    "!ACCNT\tACCNUM\tNAME\tDESC\tACCNTTYPE\tHIDDEN\r\n"
+    "ACCNT\t4010\tSales:Retail\tShop\tINC\tN\r\n"
+    "ACCNT\t4000\t\"Sales\"\t\"Say \"\"hi\"\"\"\tinc\tN\r\n"
+    "ACCNT\t1000\tBank\t\tBANK\tN\r\n"
+    "ACCNT\t\tPetty Cash\t\tBANK\tY\r\n"
+    "!CLASS\tNAME\r\nCLASS\tWest:Coast\r\nCLASS\tWest\r\nCLASS\tEast\r\n"
+    "!COMPANY\tSAMPLE\tNAME\r\nCOMPANY\tY\tTest Traders\r\n"
+    "!TRNS\tAMOUNT\tACCNT\tDATE\tCLASS\tMEMO\tDOCNUM\tTRNSTYPE\r\n"
+    "!SPL\tAMOUNT\tACCNT\tCLASS\tMEMO\r\n!ENDTRNS\r\n"
+    "TRNS\t12.50\tBank\t3/5/2013\t\tFirst\t77\tDEPOSIT\r\n"
+    "SPL\t-12.50\tSales:Retail\tWest:Coast\t\"Tab-free, \"\"quoted\"\"\"\r\n"
+    "ENDTRNS\r\n"
+    "TRNS\t1\tbank\t01/02/13\t\t\t\tCHECK\r\nSPL\t-1\tSALES\twest\t\r\nENDTRNS\r\n";
+
+TEST(IifReader, ReadsListsAndTransactionsByColumnName) {
+  auto company = ParseIifCompany(kCompany, "test.iif");
+  EXPECT_EQ(company.companyName, "Test Traders");
+  EXPECT_TRUE(company.isSample);
+
+  ASSERT_EQ(company.accounts.size(), 4u);  // chart order: banks by number then name, then income
+  std::vector<std::string> rowTexts;
+  for (const auto& account : company.accounts) rowTexts.push_back(account.rowText);
+  EXPECT_EQ(rowTexts, (std::vector<std::string>{"1000 · Bank", "Petty Cash", "4000 · Sales",
+                                                "4000 · Sales:4010 · Retail"}));
+  const auto& sales = company.accounts[static_cast<std::size_t>(company.FindAccount("sales"))];
+  EXPECT_EQ(sales.description, "Say \"hi\"");
+  EXPECT_EQ(sales.type, kIncome);
+  EXPECT_EQ(sales.children.size(), 1u);
+  EXPECT_FALSE(company.accounts[1].active);
+  EXPECT_EQ(company.accounts[3].level, 1);
+  EXPECT_EQ(company.accounts[3].label, "4010 · Retail");
+
+  std::vector<std::string> classes;
+  for (const auto& entry : company.classes) classes.push_back(entry.fullName + "/" + std::to_string(entry.level));
+  EXPECT_EQ(classes, (std::vector<std::string>{"East/0", "West/0", "West:Coast/1"}));
+
+  const auto& splits = company.splits;
+  ASSERT_EQ(splits.size(), 4u);  // sorted by date: the January transaction first
+  EXPECT_EQ(splits.date[0], base::Date::FromYmd(2013, 1, 2).serial());
+  EXPECT_EQ(splits.amount[1], -10'000);
+  EXPECT_EQ(company.classes[splits.classRef[1] - 1u].fullName, "West");
+  EXPECT_EQ(splits.date[2], base::Date::FromYmd(2013, 3, 5).serial());
+  EXPECT_EQ(company.Text(splits.memo[3]), "Tab-free, \"quoted\"");
+  EXPECT_EQ(company.Text(company.transactions[splits.txn[2]].docNum), "77");
+  EXPECT_EQ(company.Text(company.transactions[splits.txn[2]].type), "DEPOSIT");
+  EXPECT_EQ(company.SplitsBefore(base::Date::FromYmd(2013, 3, 1).serial()), 2u);
+}
+
+TEST(IifReader, AcceptsEveryLineEnd) {
+  std::string lf = kCompany, cr = kCompany;
+  lf = base::ReplaceAll(lf, "\r\n", "\n");
+  cr = base::ReplaceAll(cr, "\r\n", "\r");
+  for (const auto& text : {lf, cr}) {
+    auto company = ParseIifCompany(text, "test.iif");
+    EXPECT_EQ(company.splits.size(), 4u);
+    EXPECT_EQ(company.accounts.size(), 4u);
+  }
+}
+
+TEST(IifReader, CompanyNameDefaultsToTheFileName) {
+  auto company = ParseIifCompany("!ACCNT\tNAME\tACCNTTYPE\nACCNT\tBank\tBANK\n", "/x/Corner Shop.iif");
+  EXPECT_EQ(company.companyName, "Corner Shop");
+  EXPECT_FALSE(company.isSample);
+  EXPECT_EQ(company.splits.size(), 0u);
+  EXPECT_EQ(company.SplitsBefore(40000), 0u);
+}
+
+TEST(IifReader, MalformedFilesNameFileLineAndFault) {
+  const std::string lists = "!ACCNT\tNAME\tACCNTTYPE\nACCNT\tBank\tBANK\nACCNT\tSales\tINC\n";
+  const std::string txn = "!TRNS\tDATE\tACCNT\tAMOUNT\tCLASS\n!SPL\tDATE\tACCNT\tAMOUNT\tCLASS\n";
+  struct Case {
+    std::string text;
+    std::string description;
+  };
+  const Case cases[] = {
+      {"ACCNT\tBank\tBANK\n", "line 1: the header line !ACCNT is missing before this ACCNT record"},
+      {lists + "TRNS\t1/1/2013\tBank\t1\n", "line 4: the header line !TRNS is missing before this TRNS record"},
+      {"!TRNS\tDATE\tACCNT\n", "line 1: the header !TRNS has no AMOUNT column"},
+      {"!ACCNT\tNAME\tACCNTTYPE\nACCNT\tBank\tCASHBOX\n", "line 2: unknown account type 'CASHBOX'"},
+      {lists + txn + "TRNS\t1/1/2013\tBank\t1\nSPL\t1/1/2013\tTill\t-1\nENDTRNS\n", "line 7: unknown account 'Till'"},
+      {lists + txn + "TRNS\t1/1/2013\tBank\t1\nSPL\t1/1/2013\tSales\t-0.99\nENDTRNS\n",
+       "line 6: the transaction does not balance: its splits add up to 0.01"},
+      {lists + txn + "TRNS\t13/1/2013\tBank\t1\n", "line 6: bad date '13/1/2013'"},
+      {lists + txn + "TRNS\t2/29/2013\tBank\t1\n", "line 6: bad date '2/29/2013'"},
+      {lists + txn + "TRNS\t\tBank\t1\n", "line 6: bad date ''"},
+      {lists + txn + "TRNS\t1/1/2013\tBank\t1,000.00\n", "line 6: bad amount '1,000.00'"},
+      {lists + txn + "TRNS\t1/1/2013\tBank\t1\n", "line 6: the transaction has no ENDTRNS line"},
+      {lists + txn + "TRNS\t1/1/2013\tBank\t1\nSPL\t1/1/2013\tSales\t-1\tNorth\nENDTRNS\n",
+       "line 7: unknown class 'North'"},
+      {lists + txn + "SPL\t1/1/2013\tSales\t-1\n", "line 6: an SPL record outside a transaction"},
+      {lists + txn + "ENDTRNS\n", "line 6: ENDTRNS without a transaction"},
+      {lists + "ACCNT\tbank\tBANK\n", "line 4: the account 'bank' is defined twice"},
+      {lists + "ACCNT\tTill:Coins\tBANK\n", "line 4: the parent account 'Till' is not defined"},
+      {lists + "ACCNT\tSales:Interest\tEXINC\n", "line 4: the account 'Sales:Interest' is not of its parent's type"},
+      {lists + "ACCNT\tSales::Web\tINC\n", "line 4: the account name 'Sales::Web' has an empty part"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    try {
+      ParseIifCompany(c.text, "bad.iif");
+      ADD_FAILURE() << "no error";
+    } catch (const base::AppError& error) {
+      EXPECT_EQ(error.number(), kErrCannotOpenCompanyFile);
+      EXPECT_EQ(error.description(), "Error in company file bad.iif, " + c.description);
+    }
+  }
+}
+
+TEST(IifReader, MissingFileIsReported) {
+  try {
+    ReadIifCompany("/nonexistent/company.iif");
+    FAIL() << "no error";
+  } catch (const base::AppError& error) {
+    EXPECT_EQ(error.number(), kErrCannotOpenCompanyFile);
+    EXPECT_EQ(error.description(), "The company file /nonexistent/company.iif could not be read.");
+  }
+}
+
+}  // namespace
+}  // namespace sumora::ledger::sim
