@@ -24,10 +24,22 @@ namespace {
 std::string ReadWholeFile(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) Fail(kErrFileNotFound, path, "Cannot read");
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
+  // A regular file is read in one go into a buffer of its size; anything else
+  // (a pipe, a file that grows meanwhile) is read to its end in pieces.
+  std::error_code error;
+  auto size =
+      std::filesystem::is_regular_file(path, error) ? std::filesystem::file_size(path, error) : 0;
+  std::string bytes(error ? 0 : size, '\0');
+  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  bytes.resize(static_cast<std::size_t>(in.gcount()));
   if (in.bad()) Fail(kErrFileNotFound, path, "Cannot read");
-  return std::move(bytes).str();
+  if (in) {
+    std::ostringstream rest;
+    rest << in.rdbuf();
+    bytes += std::move(rest).str();
+  }
+  if (in.bad()) Fail(kErrFileNotFound, path, "Cannot read");
+  return bytes;
 }
 
 void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes) {

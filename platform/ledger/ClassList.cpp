@@ -1,8 +1,8 @@
 #include "platform/ledger/ClassList.h"
 
+#include "platform/ledger/LedgerCodes.h"
 #include "platform/ledger/LedgerErrors.h"
 #include "platform/ledger/QBConnection.h"
-#include "platform/ledger/LedgerCodes.h"
 #include "platform/ledger/detail/ConnectionCore.h"
 #include "platform/ledger/detail/FullNames.h"
 #include "platform/ledger/qbxml/QbxmlResponse.h"
@@ -22,7 +22,8 @@ void ClassList::Load(std::int32_t option, std::string_view filter, std::int32_t&
     if (option == kLoadActiveOnly && !entry.active) continue;
     if (!filter.empty() && !detail::IsSameOrBelow(entry.fullName, filter)) continue;
     index_.emplace(entry.fullName, classes_.size());
-    classes_.emplace_back(std::move(entry.name), std::move(entry.fullName), entry.level, entry.active);
+    classes_.emplace_back(std::move(entry.name), std::move(entry.fullName), entry.level,
+                          entry.active);
   }
   result = Count();
 }
@@ -41,7 +42,8 @@ const ClassEntry& ClassList::Item(std::string_view fullName) const {
 
 const ClassEntry& ClassList::Item(std::int32_t position) const {
   if (position < 1 || position > Count()) {
-    throw LedgerError(kErrSubscriptOutOfRange, "No class at position " + std::to_string(position) + ".");
+    throw LedgerError(kErrSubscriptOutOfRange,
+                      "No class at position " + std::to_string(position) + ".");
   }
   return classes_[static_cast<std::size_t>(position - 1)];
 }

@@ -43,7 +43,8 @@ class ClassList {
  private:
   std::shared_ptr<detail::ConnectionCore> core_;
   std::vector<ClassEntry> classes_;
-  std::unordered_map<std::string, std::size_t, base::CaseInsensitiveHash, base::CaseInsensitiveEqual>
+  std::unordered_map<std::string, std::size_t, base::CaseInsensitiveHash,
+                     base::CaseInsensitiveEqual>
       index_;
 };
 

@@ -10,12 +10,12 @@ namespace sumora::ledger {
 class GLAccount {
  public:
   struct Fields {
-    std::string name;         // own name: "Retail"
-    std::string fullName;     // colon-separated names from the top: "Sales:Retail"
-    std::string number;       // "4010", or empty
+    std::string name;      // own name: "Retail"
+    std::string fullName;  // colon-separated names from the top: "Sales:Retail"
+    std::string number;    // "4010", or empty
     std::string description;
-    std::int16_t type = 0;    // LedgerCodes.h
-    std::int16_t level = 0;   // 0 at the top
+    std::int16_t type = 0;   // LedgerCodes.h
+    std::int16_t level = 0;  // 0 at the top
     bool active = true;
   };
 

@@ -13,7 +13,8 @@ GLAccount::GLAccount(Fields fields) : fields_(std::move(fields)) {
 
 GLAccountList::GLAccountList(const QBConnection& connection) : core_(connection.core_) {}
 
-GLAccountList::GLAccountList(std::shared_ptr<detail::ConnectionCore> core) : core_(std::move(core)) {}
+GLAccountList::GLAccountList(std::shared_ptr<detail::ConnectionCore> core)
+    : core_(std::move(core)) {}
 
 void GLAccountList::Load(std::int32_t option, std::string_view filter, std::int32_t& result) {
   auto data = qbxml::ParseAccountsResponse(
@@ -30,7 +31,8 @@ void GLAccountList::Load(std::int32_t option, std::string_view filter, std::int3
   }
   for (const auto& account : accounts_) {
     auto parent = index_.find(detail::ParentName(account.FullName()));
-    if (parent != index_.end()) accounts_[parent->second].subAccounts_.push_back(account.FullName());
+    if (parent != index_.end())
+      accounts_[parent->second].subAccounts_.push_back(account.FullName());
   }
   result = Count();
 }

@@ -42,7 +42,8 @@ class GLAccountList {
  private:
   std::shared_ptr<detail::ConnectionCore> core_;
   std::vector<GLAccount> accounts_;
-  std::unordered_map<std::string, std::size_t, base::CaseInsensitiveHash, base::CaseInsensitiveEqual>
+  std::unordered_map<std::string, std::size_t, base::CaseInsensitiveHash,
+                     base::CaseInsensitiveEqual>
       index_;
 };
 

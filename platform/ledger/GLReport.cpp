@@ -23,7 +23,8 @@ std::vector<ReportRow> ToRows(std::vector<qbxml::RowData>& data) {
   for (auto& entry : data) {
     auto& row = rows.emplace_back(entry.kind, entry.level, std::move(entry.account),
                                   std::move(entry.label));
-    for (auto& cell : entry.cells) row.Cells().Append(ReportCell(cell.colId, std::move(cell.value)));
+    for (auto& cell : entry.cells)
+      row.Cells().Append(ReportCell(cell.colId, std::move(cell.value)));
   }
   return rows;
 }

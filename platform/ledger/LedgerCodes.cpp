@@ -23,8 +23,8 @@ bool IsBalanceSheetType(std::int16_t type) {
 }
 
 bool IsProfitAndLossType(std::int16_t type) {
-  return type == kCostOfGoodsSold || type == kExpense || type == kIncome ||
-         type == kOtherExpense || type == kOtherIncome;
+  return type == kCostOfGoodsSold || type == kExpense || type == kIncome || type == kOtherExpense ||
+         type == kOtherIncome;
 }
 
 const std::array<AccountTypeEntry, 16>& AllAccountTypes() {
@@ -63,19 +63,32 @@ const AccountTypeEntry* FindAccountType(std::int16_t code) {
 
 ColumnKind ColumnKindOf(std::int32_t code) {
   switch (code) {
-    case kLabelColumnCode: return {"", kTextColumn};
-    case kBudgetColumnCode: return {"Budget", kAmountColumn};
-    case kClassColumnCode: return {"Class", kTextColumn};
-    case kDateColumnCode: return {"Date", kDateColumn};
-    case kAccountColumnCode: return {"Account", kTextColumn};
-    case kDebitColumnCode: return {"Debit", kAmountColumn};
-    case kCreditColumnCode: return {"Credit", kAmountColumn};
-    case kNumColumnCode: return {"Num", kTextColumn};
-    case kBalanceColumnCode: return {"Balance", kAmountColumn};
-    case kMemoColumnCode: return {"Memo", kTextColumn};
-    case kTypeColumnCode: return {"Type", kTextColumn};
-    case kAmountColumnCode: return {"Amount", kAmountColumn};
-    default: return {"", kTextColumn};
+    case kLabelColumnCode:
+      return {"", kTextColumn};
+    case kBudgetColumnCode:
+      return {"Budget", kAmountColumn};
+    case kClassColumnCode:
+      return {"Class", kTextColumn};
+    case kDateColumnCode:
+      return {"Date", kDateColumn};
+    case kAccountColumnCode:
+      return {"Account", kTextColumn};
+    case kDebitColumnCode:
+      return {"Debit", kAmountColumn};
+    case kCreditColumnCode:
+      return {"Credit", kAmountColumn};
+    case kNumColumnCode:
+      return {"Num", kTextColumn};
+    case kBalanceColumnCode:
+      return {"Balance", kAmountColumn};
+    case kMemoColumnCode:
+      return {"Memo", kTextColumn};
+    case kTypeColumnCode:
+      return {"Type", kTextColumn};
+    case kAmountColumnCode:
+      return {"Amount", kAmountColumn};
+    default:
+      return {"", kTextColumn};
   }
 }
 

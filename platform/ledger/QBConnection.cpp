@@ -25,20 +25,31 @@ void QBConnection::OpenCompanyFile(std::string_view connectionText, std::string_
                std::string(filePath)});
 }
 
-const std::string& QBConnection::CompanyFilePath() const { return core_->path(); }
+const std::string& QBConnection::CompanyFilePath() const {
+  return core_->path();
+}
 
 QBCompany QBConnection::Company() const {
-  auto info = qbxml::ParseCompanyResponse(core_->Exchange(qbxml::WriteListRequest(qbxml::RequestKind::Company)));
+  auto info = qbxml::ParseCompanyResponse(
+      core_->Exchange(qbxml::WriteListRequest(qbxml::RequestKind::Company)));
   return QBCompany(core_, std::move(info.name), info.isSample);
 }
 
-void QBConnection::SetXMLLogFile(std::string path) { core_->xmlLogFile = std::move(path); }
+void QBConnection::SetXMLLogFile(std::string path) {
+  core_->xmlLogFile = std::move(path);
+}
 
-const std::string& QBConnection::XMLLogFile() const { return core_->xmlLogFile; }
+const std::string& QBConnection::XMLLogFile() const {
+  return core_->xmlLogFile;
+}
 
-float QBConnection::QBVersion() const { return core_->backend().QBVersion(); }
+float QBConnection::QBVersion() const {
+  return core_->backend().QBVersion();
+}
 
-void QBConnection::CloseConnection() { core_->Close(); }
+void QBConnection::CloseConnection() {
+  core_->Close();
+}
 
 std::string QBConnection::ProcessRequest(const std::string& requestXml) {
   return core_->Exchange(requestXml);

@@ -36,7 +36,9 @@ class QBConnection {
   const std::string& CompanyFilePath() const;
   // The open file's company; kErrNoCompanyFileOpen when none is open.
   QBCompany Company() const;
-  // The file that records every exchanged request and response; empty for none.
+  // A trace file: each exchange replaces it with a <QBXMLLog> document holding
+  // the request and the response. Empty for none; a trace that cannot be
+  // written is skipped.
   void SetXMLLogFile(std::string path);
   const std::string& XMLLogFile() const;
   float QBVersion() const;

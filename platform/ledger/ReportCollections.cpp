@@ -12,22 +12,28 @@ namespace {
 template <typename Container>
 auto& At(Container& container, std::int32_t index, std::string_view what) {
   if (index < 1 || static_cast<std::size_t>(index) > container.size()) {
-    throw LedgerError(kErrSubscriptOutOfRange, "There is no " + std::string(what) + " " +
-                                                   std::to_string(index) + ".");
+    throw LedgerError(kErrSubscriptOutOfRange,
+                      "There is no " + std::string(what) + " " + std::to_string(index) + ".");
   }
   return container[static_cast<std::size_t>(index - 1)];
 }
 
 }  // namespace
 
-const std::string& ReportNameList::Item(std::int32_t index) const { return At(names_, index, "name"); }
+const std::string& ReportNameList::Item(std::int32_t index) const {
+  return At(names_, index, "name");
+}
 
 const std::string& ReportColumn::TitleLine(std::int32_t i) const {
   return At(titleLines_, i, "heading line");
 }
 
-ReportColumn& ReportColumns::Item(std::int32_t n) { return At(columns_, n, "column"); }
-const ReportColumn& ReportColumns::Item(std::int32_t n) const { return At(columns_, n, "column"); }
+ReportColumn& ReportColumns::Item(std::int32_t n) {
+  return At(columns_, n, "column");
+}
+const ReportColumn& ReportColumns::Item(std::int32_t n) const {
+  return At(columns_, n, "column");
+}
 
 ReportColumn& ReportColumns::Add(std::int32_t code) {
   requested_.push_back(code);
@@ -43,11 +49,21 @@ void ReportColumns::ResetToCodes(const std::vector<std::int32_t>& codes) {
   for (auto code : codes) Add(code);
 }
 
-ReportCell& ReportCells::Item(std::int32_t j) { return At(cells_, j, "cell"); }
-const ReportCell& ReportCells::Item(std::int32_t j) const { return At(cells_, j, "cell"); }
-ReportCell& ReportCells::Add() { return cells_.emplace_back(); }
+ReportCell& ReportCells::Item(std::int32_t j) {
+  return At(cells_, j, "cell");
+}
+const ReportCell& ReportCells::Item(std::int32_t j) const {
+  return At(cells_, j, "cell");
+}
+ReportCell& ReportCells::Add() {
+  return cells_.emplace_back();
+}
 
-ReportRow& ReportRows::Item(std::int32_t i) { return At(rows_, i, "row"); }
-const ReportRow& ReportRows::Item(std::int32_t i) const { return At(rows_, i, "row"); }
+ReportRow& ReportRows::Item(std::int32_t i) {
+  return At(rows_, i, "row");
+}
+const ReportRow& ReportRows::Item(std::int32_t i) const {
+  return At(rows_, i, "row");
+}
 
 }  // namespace sumora::ledger

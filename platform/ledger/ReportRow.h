@@ -60,7 +60,10 @@ class ReportCells {
 class ReportRow {
  public:
   ReportRow(std::int16_t rowKind, std::int16_t level, std::string rowAccount, std::string label)
-      : rowKind_(rowKind), level_(level), rowAccount_(std::move(rowAccount)), label_(std::move(label)) {}
+      : rowKind_(rowKind),
+        level_(level),
+        rowAccount_(std::move(rowAccount)),
+        label_(std::move(label)) {}
 
   std::int16_t RowKind() const { return rowKind_; }
   const std::string& RowAccount() const { return rowAccount_; }

@@ -18,6 +18,11 @@ TEST(Files, AtomicWriteReplacesWholeAndLeavesNoTemporary) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1);
 }
 
+TEST(Files, ReadsFilesThatDoNotKnowTheirSize) {
+  // /proc files report a size of 0 but have contents.
+  EXPECT_NE(ReadWholeFile("/proc/self/status").find("VmRSS"), std::string::npos);
+}
+
 TEST(Files, FailuresNameThePathAndKeepTheOldFile) {
   test::TempFolder folder;
   EXPECT_THROW(ReadWholeFile(folder.path() / "missing"), AppError);

@@ -31,7 +31,8 @@ void ConnectionCore::Close() {
 }
 
 std::string ConnectionCore::Exchange(const std::string& request) {
-  if (!ticket_) throw LedgerError(kErrNoCompanyFileOpen, "No company file is open on this connection.");
+  if (!ticket_)
+    throw LedgerError(kErrNoCompanyFileOpen, "No company file is open on this connection.");
   auto response = backend_->ProcessRequest(*ticket_, request);
   WriteTrace(request, response);
   return response;

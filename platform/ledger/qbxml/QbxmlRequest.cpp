@@ -80,10 +80,17 @@ std::string WriteListRequest(RequestKind kind) {
   auto messages = document.append_child("QBXML").append_child("QBXMLMsgsRq");
   messages.append_attribute("onError") = "stopOnError";
   switch (kind) {
-    case RequestKind::Accounts: messages.append_child("AccountQueryRq"); break;
-    case RequestKind::Classes: messages.append_child("ClassQueryRq"); break;
-    case RequestKind::Company: messages.append_child("CompanyQueryRq"); break;
-    case RequestKind::Report: Malformed(kWhat, "a report request needs its parameters");
+    case RequestKind::Accounts:
+      messages.append_child("AccountQueryRq");
+      break;
+    case RequestKind::Classes:
+      messages.append_child("ClassQueryRq");
+      break;
+    case RequestKind::Company:
+      messages.append_child("CompanyQueryRq");
+      break;
+    case RequestKind::Report:
+      Malformed(kWhat, "a report request needs its parameters");
   }
   return ToText(document);
 }

@@ -22,10 +22,14 @@ constexpr std::array<RowElement, 4> kRowElements = {{{kHeadingRow, "TextRow"},
 
 const char* ResponseElement(const Request& request) {
   switch (request.kind) {
-    case RequestKind::Accounts: return "AccountQueryRs";
-    case RequestKind::Classes: return "ClassQueryRs";
-    case RequestKind::Company: return "CompanyQueryRs";
-    case RequestKind::Report: break;
+    case RequestKind::Accounts:
+      return "AccountQueryRs";
+    case RequestKind::Classes:
+      return "ClassQueryRs";
+    case RequestKind::Company:
+      return "CompanyQueryRs";
+    case RequestKind::Report:
+      break;
   }
   return request.report.baseReport == kTransactionDetailReport ? "GeneralDetailReportQueryRs"
                                                                : "GeneralSummaryReportQueryRs";
@@ -42,15 +46,14 @@ pugi::xml_node StartResponse(pugi::xml_document& document, const char* element, 
 }
 
 // The response's message element, after its status has been checked.
-pugi::xml_node OpenResponse(const pugi::xml_document& document,
-                            std::string_view expected) {
+pugi::xml_node OpenResponse(const pugi::xml_document& document, std::string_view expected) {
   auto node = MessageNode(document, "QBXMLMsgsRs", kWhat);
   if (AttrInt(node, "statusCode", 0, kWhat) != 0) {
     throw LedgerError(kErrRequestRejected, node.attribute("statusMessage").value());
   }
   std::string_view name = node.name();
-  if (name != expected && !(expected == "GeneralSummaryReportQueryRs" &&
-                            name == "GeneralDetailReportQueryRs")) {
+  if (name != expected &&
+      !(expected == "GeneralSummaryReportQueryRs" && name == "GeneralDetailReportQueryRs")) {
     Malformed(kWhat, "expected " + std::string(expected) + ", found " + std::string(name));
   }
   return node;
@@ -97,7 +100,8 @@ ColumnDesc ReadColumn(pugi::xml_node node) {
   column.code = AttrInt(node, "code", 0, kWhat);
   column.colType = Narrow16(AttrInt(node, "colType", 0, kWhat), kWhat);
   column.label = node.attribute("label").value();
-  for (auto title : node.children("ColTitle")) column.titleLines.emplace_back(title.attribute("value").value());
+  for (auto title : node.children("ColTitle"))
+    column.titleLines.emplace_back(title.attribute("value").value());
   return column;
 }
 

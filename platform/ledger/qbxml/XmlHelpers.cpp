@@ -32,8 +32,8 @@ void ParseDocument(pugi::xml_document& document, std::string_view xml, std::stri
                                      pugi::parse_default | pugi::parse_declaration | pugi::parse_pi,
                                      pugi::encoding_utf8);
   if (!result) {
-    Malformed(what, std::string(result.description()) + " at offset " +
-                        std::to_string(result.offset));
+    Malformed(what,
+              std::string(result.description()) + " at offset " + std::to_string(result.offset));
   }
 }
 

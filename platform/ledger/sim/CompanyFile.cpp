@@ -20,12 +20,11 @@ std::int32_t CompanyFile::FindClass(std::string_view fullName) const {
 }
 
 std::size_t CompanyFile::SplitMemoryBytes() const {
-  const auto& s = splits;
-  return s.date.capacity() * sizeof(std::int32_t) + s.amount.capacity() * sizeof(std::int64_t) +
-         s.account.capacity() * sizeof(std::uint16_t) + s.classRef.capacity() * sizeof(std::uint16_t) +
-         s.txn.capacity() * sizeof(std::uint32_t) + s.memo.capacity() * sizeof(TextRef) +
-         transactions.capacity() * sizeof(SimTransaction) + textPool.capacity() +
-         dayStart.capacity() * sizeof(std::uint32_t);
+  constexpr std::size_t kSplitBytes = sizeof(std::int32_t) + sizeof(std::int64_t) +
+                                      2 * sizeof(std::uint16_t) + sizeof(std::uint32_t) +
+                                      sizeof(TextRef);
+  return splits.size() * kSplitBytes + transactions.capacity() * sizeof(SimTransaction) +
+         textPool.capacity() + dayStart.capacity() * sizeof(std::uint32_t);
 }
 
 }  // namespace sumora::ledger::sim

@@ -18,18 +18,18 @@ struct TextRef {
 };
 
 struct SimAccount {
-  std::string name;         // own name
-  std::string fullName;     // "Sales:Retail"
-  std::string number;       // "4010" or empty
+  std::string name;      // own name
+  std::string fullName;  // "Sales:Retail"
+  std::string number;    // "4010" or empty
   std::string description;
-  std::int16_t type = 0;    // LedgerCodes.h
+  std::int16_t type = 0;  // LedgerCodes.h
   std::int16_t level = 0;
   bool active = true;
   std::int32_t parent = -1;
   std::vector<std::int32_t> children;  // chart order
-  std::string label;    // "4010 · Retail", or the name when unnumbered
-  std::string rowText;  // "4000 · Sales:4010 · Retail"
-  int line = 0;         // where the file defines it
+  std::string label;                   // "4010 · Retail", or the name when unnumbered
+  std::string rowText;                 // "4000 · Sales:4010 · Retail"
+  int line = 0;                        // where the file defines it
 };
 
 struct SimClass {
@@ -43,7 +43,8 @@ struct SimClass {
 };
 
 // The splits of all transactions, one array per field, sorted by date (file
-// order within a day): 28 bytes a split.
+// order within a day): 28 bytes a split. The arrays may keep unused reserve,
+// which is never written and so never resident.
 struct SplitColumns {
   std::vector<std::int32_t> date;       // serial day
   std::vector<std::int64_t> amount;     // ten-thousandths, debit positive
@@ -78,15 +79,17 @@ class CompanyFile {
 
   // The index of the first split dated on or after `day`.
   std::size_t SplitsBefore(std::int32_t day) const;
-  std::string_view Text(TextRef ref) const { return std::string_view(textPool).substr(ref.offset, ref.length); }
+  std::string_view Text(TextRef ref) const {
+    return std::string_view(textPool).substr(ref.offset, ref.length);
+  }
   // Index of the account or class of that full name (any letter case), or -1.
   std::int32_t FindAccount(std::string_view fullName) const;
   std::int32_t FindClass(std::string_view fullName) const;
-  // Bytes held by the splits, transactions and text pool.
+  // Bytes in use by the splits, transactions and text pool.
   std::size_t SplitMemoryBytes() const;
 
-  using NameIndex =
-      std::unordered_map<std::string, std::int32_t, base::CaseInsensitiveHash, base::CaseInsensitiveEqual>;
+  using NameIndex = std::unordered_map<std::string, std::int32_t, base::CaseInsensitiveHash,
+                                       base::CaseInsensitiveEqual>;
   NameIndex accountIndex;
   NameIndex classIndex;
 };

@@ -18,6 +18,9 @@ namespace sumora::ledger::sim {
 namespace {
 
 constexpr std::size_t kMaxListEntries = std::numeric_limits<std::uint16_t>::max() - 1;
+// Sub-accounts and sub-classes nest at most this deep, which keeps report
+// rows within 15 levels and names short.
+constexpr std::size_t kMaxDepth = 10;
 
 // Where each column of a record type stands (-1: absent).
 struct TxnLayout {
@@ -34,8 +37,27 @@ struct RawSplits {
   std::vector<TextRef> memo;
 };
 
+// Names as the file spells them, looked up exactly before the slower lookup
+// that ignores letter case.
+struct ExactHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view text) const noexcept {
+    return std::hash<std::string_view>{}(text);
+  }
+};
+using ExactIndex = std::unordered_map<std::string, std::int32_t, ExactHash, std::equal_to<>>;
+
+std::int32_t Lookup(const ExactIndex& exact, const CompanyFile::NameIndex& anyCase,
+                    std::string_view name) {
+  auto found = exact.find(name);
+  if (found != exact.end()) return found->second;
+  auto folded = anyCase.find(name);
+  return folded == anyCase.end() ? -1 : folded->second;
+}
+
 bool AllDigits(std::string_view text) {
-  return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+  return !text.empty() &&
+         std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 // "m/d/yyyy" or "m/d/yy".
@@ -53,7 +75,8 @@ std::optional<std::int32_t> ParseIifDate(std::string_view text) {
       return std::nullopt;
     }
   }
-  if (part != 2 || digits[0] == 0 || digits[1] == 0 || digits[0] > 2 || digits[1] > 2) return std::nullopt;
+  if (part != 2 || digits[0] == 0 || digits[1] == 0 || digits[0] > 2 || digits[1] > 2)
+    return std::nullopt;
   int year = parts[2];
   if (digits[2] == 2) {
     year += year < 30 ? 2000 : 1900;
@@ -84,11 +107,21 @@ bool ChartBefore(const SimAccount& a, const SimAccount& b) {
 }
 
 int TypeRank(std::int16_t type) {
-  static constexpr std::int16_t kOrder[] = {kBank,          kAccountsReceivable,    kOtherCurrentAsset,
-                                            kFixedAsset,    kOtherAsset,            kAccountsPayable,
-                                            kCreditCard,    kOtherCurrentLiability, kLongTermLiability,
-                                            kEquity,        kIncome,                kCostOfGoodsSold,
-                                            kExpense,       kOtherIncome,           kOtherExpense,
+  static constexpr std::int16_t kOrder[] = {kBank,
+                                            kAccountsReceivable,
+                                            kOtherCurrentAsset,
+                                            kFixedAsset,
+                                            kOtherAsset,
+                                            kAccountsPayable,
+                                            kCreditCard,
+                                            kOtherCurrentLiability,
+                                            kLongTermLiability,
+                                            kEquity,
+                                            kIncome,
+                                            kCostOfGoodsSold,
+                                            kExpense,
+                                            kOtherIncome,
+                                            kOtherExpense,
                                             kNonPosting};
   for (int i = 0; i < 16; ++i) {
     if (kOrder[i] == type) return i;
@@ -99,9 +132,14 @@ int TypeRank(std::int16_t type) {
 class IifParser {
  public:
   IifParser(std::string_view text, std::string_view fileName) : text_(text), fileName_(fileName) {}
+  IifParser(std::string&& text, std::string_view fileName)
+      : ownedText_(std::move(text)), text_(ownedText_), fileName_(fileName) {}
 
   CompanyFile Parse() {
+    ReserveSplits();
     ReadLines();
+    ownedText_ = std::string();  // the text is not needed while sorting
+    text_ = {};
     if (openTxnLine_ != 0) Fail(openTxnLine_, "the transaction has no ENDTRNS line");
     if (company_.companyName.empty()) company_.companyName = DefaultCompanyName();
     ResolveAccounts();
@@ -113,7 +151,8 @@ class IifParser {
  private:
   [[noreturn]] void Fail(int line, const std::string& fault) const {
     throw LedgerError(kErrCannotOpenCompanyFile, "Error in company file " + std::string(fileName_) +
-                                                     ", line " + std::to_string(line) + ": " + fault);
+                                                     ", line " + std::to_string(line) + ": " +
+                                                     fault);
   }
 
   std::string DefaultCompanyName() const {
@@ -123,6 +162,17 @@ class IifParser {
 
   // --- Lines and fields ---
 
+  // Room for as many splits as the file has lines, so the arrays never move.
+  void ReserveSplits() {
+    auto lines = static_cast<std::size_t>(std::count(text_.begin(), text_.end(), '\n')) + 1;
+    raw_.date.reserve(lines);
+    raw_.amount.reserve(lines);
+    raw_.account.reserve(lines);
+    raw_.classRef.reserve(lines);
+    raw_.txn.reserve(lines);
+    raw_.memo.reserve(lines);
+  }
+
   void ReadLines() {
     char terminator = text_.find('\n') != std::string_view::npos ? '\n' : '\r';
     std::size_t at = 0;
@@ -130,8 +180,8 @@ class IifParser {
       ++line_;
       const char* start = text_.data() + at;
       const void* end = std::memchr(start, terminator, text_.size() - at);
-      std::size_t length = end ? static_cast<std::size_t>(static_cast<const char*>(end) - start)
-                               : text_.size() - at;
+      std::size_t length =
+          end ? static_cast<std::size_t>(static_cast<const char*>(end) - start) : text_.size() - at;
       at += length + 1;
       std::string_view line(start, length);
       if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
@@ -146,7 +196,8 @@ class IifParser {
     std::size_t at = 0;
     while (true) {
       auto tab = line.find('\t', at);
-      fields_.push_back(line.substr(at, tab == std::string_view::npos ? std::string_view::npos : tab - at));
+      fields_.push_back(
+          line.substr(at, tab == std::string_view::npos ? std::string_view::npos : tab - at));
       if (tab == std::string_view::npos) break;
       at = tab + 1;
     }
@@ -159,14 +210,15 @@ class IifParser {
     if (field.size() < 2 || field.front() != '"' || field.back() != '"') return field;
     field = field.substr(1, field.size() - 2);
     if (field.find("\"\"") == std::string_view::npos) return field;
-    auto& scratch = scratch_[static_cast<std::size_t>(i) % scratch_.size()];
+    if (scratch_.size() < fields_.size()) scratch_.resize(fields_.size());
+    auto& scratch = scratch_[static_cast<std::size_t>(i)];
     scratch = base::ReplaceAll(std::string(field), "\"\"", "\"");
     return scratch;
   }
 
   int Column(const std::vector<std::string>& header, std::string_view name) const {
     for (std::size_t i = 0; i < header.size(); ++i) {
-      if (header[i] == name) return static_cast<int>(i) + 1;
+      if (base::EqualsIgnoreCase(header[i], name)) return static_cast<int>(i) + 1;
     }
     return -1;
   }
@@ -188,16 +240,21 @@ class IifParser {
     std::vector<std::string> columns;
     for (std::size_t i = 1; i < fields_.size(); ++i) columns.emplace_back(base::Trim(fields_[i]));
     if (kind == "TRNS" || kind == "SPL") {
-      TxnLayout layout{Column(columns, "DATE"),   Column(columns, "ACCNT"),  Column(columns, "CLASS"),
-                       Column(columns, "AMOUNT"), Column(columns, "MEMO"),   Column(columns, "DOCNUM"),
+      TxnLayout layout{Column(columns, "DATE"),    Column(columns, "ACCNT"),
+                       Column(columns, "CLASS"),   Column(columns, "AMOUNT"),
+                       Column(columns, "MEMO"),    Column(columns, "DOCNUM"),
                        Column(columns, "TRNSTYPE")};
-      if (layout.account < 0) Fail(line_, "the header !" + std::string(kind) + " has no ACCNT column");
-      if (layout.amount < 0) Fail(line_, "the header !" + std::string(kind) + " has no AMOUNT column");
+      if (layout.account < 0)
+        Fail(line_, "the header !" + std::string(kind) + " has no ACCNT column");
+      if (layout.amount < 0)
+        Fail(line_, "the header !" + std::string(kind) + " has no AMOUNT column");
       if (kind == "TRNS" && layout.date < 0) Fail(line_, "the header !TRNS has no DATE column");
       (kind == "TRNS" ? trnsLayout_ : splLayout_) = layout;
     } else if (kind == "ACCNT" || kind == "CLASS" || kind == "COMPANY") {
-      if (Column(columns, "NAME") < 0) Fail(line_, "the header !" + std::string(kind) + " has no NAME column");
-      if (kind == "ACCNT" && Column(columns, "ACCNTTYPE") < 0) Fail(line_, "the header !ACCNT has no ACCNTTYPE column");
+      if (Column(columns, "NAME") < 0)
+        Fail(line_, "the header !" + std::string(kind) + " has no NAME column");
+      if (kind == "ACCNT" && Column(columns, "ACCNTTYPE") < 0)
+        Fail(line_, "the header !ACCNT has no ACCNTTYPE column");
       headers_[std::string(kind)] = std::move(columns);
     }
   }
@@ -205,7 +262,8 @@ class IifParser {
   const std::vector<std::string>& HeaderOf(std::string_view kind) {
     auto found = headers_.find(std::string(kind));
     if (found == headers_.end()) {
-      Fail(line_, "the header line !" + std::string(kind) + " is missing before this " + std::string(kind) + " record");
+      Fail(line_, "the header line !" + std::string(kind) + " is missing before this " +
+                      std::string(kind) + " record");
     }
     return found->second;
   }
@@ -230,9 +288,11 @@ class IifParser {
     account.description = std::string(Field(Column(header, "DESC")));
     account.active = !base::EqualsIgnoreCase(base::Trim(Field(Column(header, "HIDDEN"))), "Y");
     if (company_.accounts.size() >= kMaxListEntries) Fail(line_, "too many accounts");
-    if (!company_.accountIndex.emplace(account.fullName, static_cast<std::int32_t>(company_.accounts.size())).second) {
+    auto index = static_cast<std::int32_t>(company_.accounts.size());
+    if (!company_.accountIndex.emplace(account.fullName, index).second) {
       Fail(line_, "the account '" + account.fullName + "' is defined twice");
     }
+    exactAccounts_.emplace(account.fullName, index);
     company_.accounts.push_back(std::move(account));
   }
 
@@ -244,16 +304,24 @@ class IifParser {
     CheckFullName(entry.fullName, "class");
     entry.active = !base::EqualsIgnoreCase(base::Trim(Field(Column(header, "HIDDEN"))), "Y");
     if (company_.classes.size() >= kMaxListEntries) Fail(line_, "too many classes");
-    if (!company_.classIndex.emplace(entry.fullName, static_cast<std::int32_t>(company_.classes.size())).second) {
+    auto index = static_cast<std::int32_t>(company_.classes.size());
+    if (!company_.classIndex.emplace(entry.fullName, index).second) {
       Fail(line_, "the class '" + entry.fullName + "' is defined twice");
     }
+    exactClasses_.emplace(entry.fullName, index);
     company_.classes.push_back(std::move(entry));
   }
 
   void CheckFullName(std::string_view fullName, std::string_view what) {
-    if (fullName.empty()) Fail(line_, "an " + std::string(what) + " without a name");
-    if (fullName.front() == ':' || fullName.back() == ':' || fullName.find("::") != std::string_view::npos) {
-      Fail(line_, "the " + std::string(what) + " name '" + std::string(fullName) + "' has an empty part");
+    if (fullName.empty()) Fail(line_, "the " + std::string(what) + " has no name");
+    if (fullName.front() == ':' || fullName.back() == ':' ||
+        fullName.find("::") != std::string_view::npos) {
+      Fail(line_,
+           "the " + std::string(what) + " name '" + std::string(fullName) + "' has an empty part");
+    }
+    if (static_cast<std::size_t>(std::count(fullName.begin(), fullName.end(), ':')) > kMaxDepth) {
+      Fail(line_, "the " + std::string(what) + " '" + std::string(fullName) + "' lies more than " +
+                      std::to_string(kMaxDepth) + " levels deep");
     }
   }
 
@@ -272,7 +340,8 @@ class IifParser {
       lastDate_ = *date;
       lastDateText_.assign(dateText);
     }
-    if (company_.transactions.size() >= std::numeric_limits<std::uint32_t>::max()) Fail(line_, "too many transactions");
+    if (company_.transactions.size() >= std::numeric_limits<std::uint32_t>::max())
+      Fail(line_, "too many transactions");
     openTxnLine_ = line_;
     postingSum_ = nonPostingSum_ = 0;
     company_.transactions.push_back({InternType(base::Trim(Field(trnsLayout_->type))),
@@ -299,7 +368,7 @@ class IifParser {
   void AddSplit(const TxnLayout& layout) {
     std::string_view accountName = base::Trim(Field(layout.account));
     if (accountName.empty()) Fail(line_, "a split without an account");
-    auto account = company_.FindAccount(accountName);
+    auto account = Lookup(exactAccounts_, company_.accountIndex, accountName);
     if (account < 0) Fail(line_, "unknown account '" + std::string(accountName) + "'");
     std::string_view amountText = base::Trim(Field(layout.amount));
     auto amount = base::Currency::ParsePlain(amountText);
@@ -307,13 +376,14 @@ class IifParser {
     std::uint16_t classRef = 0;
     std::string_view className = base::Trim(Field(layout.cls));
     if (!className.empty()) {
-      auto cls = company_.FindClass(className);
+      auto cls = Lookup(exactClasses_, company_.classIndex, className);
       if (cls < 0) Fail(line_, "unknown class '" + std::string(className) + "'");
       classRef = static_cast<std::uint16_t>(cls + 1);
     }
     bool posting = company_.accounts[static_cast<std::size_t>(account)].type != kNonPosting;
     auto& sum = posting ? postingSum_ : nonPostingSum_;
-    if (__builtin_add_overflow(sum, amount->ticks(), &sum)) Fail(line_, "the amounts are too large");
+    if (__builtin_add_overflow(sum, amount->ticks(), &sum))
+      Fail(line_, "the amounts are too large");
     raw_.date.push_back(lastDate_);
     raw_.amount.push_back(amount->ticks());
     raw_.account.push_back(static_cast<std::uint16_t>(account));
@@ -350,7 +420,8 @@ class IifParser {
       account.name = account.fullName.substr(parentName.empty() ? 0 : parentName.size() + 1);
       if (parentName.empty()) continue;
       account.parent = company_.FindAccount(parentName);
-      if (account.parent < 0) Fail(account.line, "the parent account '" + std::string(parentName) + "' is not defined");
+      if (account.parent < 0)
+        Fail(account.line, "the parent account '" + std::string(parentName) + "' is not defined");
       if (accounts[static_cast<std::size_t>(account.parent)].type != account.type) {
         Fail(account.line, "the account '" + account.fullName + "' is not of its parent's type");
       }
@@ -367,7 +438,8 @@ class IifParser {
     company_.accountIndex.clear();
     for (std::size_t i = 0; i < accounts.size(); ++i) {
       auto& account = accounts[i];
-      if (account.parent >= 0) account.parent = accountRemap_[static_cast<std::size_t>(account.parent)];
+      if (account.parent >= 0)
+        account.parent = accountRemap_[static_cast<std::size_t>(account.parent)];
       account.label = account.number.empty() ? account.name : account.number + " · " + account.name;
       if (account.parent >= 0) {
         auto& parent = accounts[static_cast<std::size_t>(account.parent)];
@@ -388,7 +460,8 @@ class IifParser {
     std::vector<std::vector<std::int32_t>> children(accounts.size() + 1);
     for (std::size_t i = 0; i < accounts.size(); ++i) {
       auto parent = accounts[i].parent;
-      children[parent < 0 ? accounts.size() : static_cast<std::size_t>(parent)].push_back(static_cast<std::int32_t>(i));
+      children[parent < 0 ? accounts.size() : static_cast<std::size_t>(parent)].push_back(
+          static_cast<std::int32_t>(i));
     }
     auto before = [&](std::int32_t a, std::int32_t b) {
       const auto& x = accounts[static_cast<std::size_t>(a)];
@@ -400,7 +473,8 @@ class IifParser {
     return DepthFirst(children);
   }
 
-  static std::vector<std::int32_t> DepthFirst(const std::vector<std::vector<std::int32_t>>& children) {
+  static std::vector<std::int32_t> DepthFirst(
+      const std::vector<std::vector<std::int32_t>>& children) {
     std::vector<std::int32_t> order;
     std::vector<std::int32_t> stack(children.back().rbegin(), children.back().rend());
     while (!stack.empty()) {
@@ -422,9 +496,11 @@ class IifParser {
       entry.name = entry.fullName.substr(parentName.empty() ? 0 : parentName.size() + 1);
       if (!parentName.empty()) {
         entry.parent = company_.FindClass(parentName);
-        if (entry.parent < 0) Fail(entry.line, "the parent class '" + std::string(parentName) + "' is not defined");
+        if (entry.parent < 0)
+          Fail(entry.line, "the parent class '" + std::string(parentName) + "' is not defined");
       }
-      children[entry.parent < 0 ? classes.size() : static_cast<std::size_t>(entry.parent)].push_back(static_cast<std::int32_t>(i));
+      children[entry.parent < 0 ? classes.size() : static_cast<std::size_t>(entry.parent)]
+          .push_back(static_cast<std::int32_t>(i));
     }
     for (auto& list : children) {
       std::stable_sort(list.begin(), list.end(), [&](std::int32_t a, std::int32_t b) {
@@ -436,7 +512,8 @@ class IifParser {
     classRemap_.assign(classes.size() + 1, 0);
     std::vector<SimClass> sorted;
     for (auto old : order) {
-      classRemap_[static_cast<std::size_t>(old) + 1] = static_cast<std::uint16_t>(sorted.size() + 1);
+      classRemap_[static_cast<std::size_t>(old) + 1] =
+          static_cast<std::uint16_t>(sorted.size() + 1);
       sorted.push_back(std::move(classes[static_cast<std::size_t>(old)]));
     }
     classes = std::move(sorted);
@@ -455,19 +532,29 @@ class IifParser {
     }
   }
 
-  // A counting sort by day keeps file order within a day; account and class
-  // indexes move to chart order on the way.
+  // Account and class indexes move to chart order; then a counting sort by
+  // day, which keeps file order within a day (and has nothing to move when
+  // the file is in date order already, as exports are).
   void SortSplitsByDate() {
     auto count = raw_.amount.size();
     auto& out = company_.splits;
     if (count == 0) return;
-    auto [low, high] = std::minmax_element(raw_.date.begin(), raw_.date.end());
-    company_.firstDay = *low;
-    auto days = static_cast<std::size_t>(*high - *low) + 1;
+    auto [lowest, highest] = std::minmax_element(raw_.date.begin(), raw_.date.end());
+    auto low = *lowest;
+    company_.firstDay = low;
+    auto days = static_cast<std::size_t>(*highest - low) + 1;
     auto& start = company_.dayStart;
     start.assign(days + 1, 0);
-    for (auto day : raw_.date) ++start[static_cast<std::size_t>(day - *low) + 1];
+    for (auto day : raw_.date) ++start[static_cast<std::size_t>(day - low) + 1];
     for (std::size_t d = 1; d <= days; ++d) start[d] += start[d - 1];
+    for (auto& account : raw_.account) account = accountRemap_[account];
+    for (auto& classRef : raw_.classRef) classRef = classRemap_[classRef];
+    if (std::is_sorted(raw_.date.begin(), raw_.date.end())) {
+      out = {std::move(raw_.date),     std::move(raw_.amount), std::move(raw_.account),
+             std::move(raw_.classRef), std::move(raw_.txn),    std::move(raw_.memo)};
+      ShrinkSplits();
+      return;
+    }
     std::vector<std::uint32_t> next(start.begin(), start.end() - 1);
     out.date.resize(count);
     out.amount.resize(count);
@@ -476,26 +563,33 @@ class IifParser {
     out.txn.resize(count);
     out.memo.resize(count);
     for (std::size_t i = 0; i < count; ++i) {
-      auto to = next[static_cast<std::size_t>(raw_.date[i] - *low)]++;
+      auto to = next[static_cast<std::size_t>(raw_.date[i] - low)]++;
       out.date[to] = raw_.date[i];
       out.amount[to] = raw_.amount[i];
-      out.account[to] = accountRemap_[raw_.account[i]];
-      out.classRef[to] = classRemap_[raw_.classRef[i]];
+      out.account[to] = raw_.account[i];
+      out.classRef[to] = raw_.classRef[i];
       out.txn[to] = raw_.txn[i];
       out.memo[to] = raw_.memo[i];
     }
     raw_ = RawSplits();
+    ShrinkSplits();
+  }
+
+  // The split arrays keep their reserve: pages never written are never
+  // resident, and copying them would cost a pass over every split.
+  void ShrinkSplits() {
     company_.textPool.shrink_to_fit();
     company_.transactions.shrink_to_fit();
   }
 
+  std::string ownedText_;
   std::string_view text_;
   std::string_view fileName_;
   CompanyFile company_;
   RawSplits raw_;
   int line_ = 0;
   std::vector<std::string_view> fields_;
-  std::array<std::string, 4> scratch_;
+  std::vector<std::string> scratch_;  // unquoted copies, one per field
   std::unordered_map<std::string, std::vector<std::string>> headers_;
   std::optional<TxnLayout> trnsLayout_;
   std::optional<TxnLayout> splLayout_;
@@ -505,6 +599,8 @@ class IifParser {
   std::string lastDateText_;
   std::int32_t lastDate_ = 0;
   std::unordered_map<std::string, TextRef> types_;
+  ExactIndex exactAccounts_;
+  ExactIndex exactClasses_;
   std::vector<std::uint16_t> accountRemap_;
   std::vector<std::uint16_t> classRemap_;
 };
@@ -520,9 +616,11 @@ CompanyFile ReadIifCompany(const std::filesystem::path& path) {
   try {
     text = base::ReadWholeFile(path);
   } catch (const base::AppError&) {
-    throw LedgerError(kErrCannotOpenCompanyFile, "The company file " + path.string() + " could not be read.");
+    throw LedgerError(kErrCannotOpenCompanyFile,
+                      "The company file " + path.string() + " could not be read.");
   }
-  return ParseIifCompany(text, path.string());
+  auto name = path.string();
+  return IifParser(std::move(text), name).Parse();
 }
 
 }  // namespace sumora::ledger::sim

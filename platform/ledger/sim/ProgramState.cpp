@@ -1,8 +1,7 @@
 #include "platform/ledger/sim/ProgramState.h"
 
-#include <pugixml.hpp>
-
 #include <charconv>
+#include <pugixml.hpp>
 #include <sstream>
 
 #include "base/Files.h"
@@ -12,8 +11,8 @@ namespace sumora::ledger::sim {
 namespace {
 
 [[noreturn]] void Unreadable(const std::filesystem::path& file, std::string_view why) {
-  throw LedgerError(kErrCouldNotStartQuickBooks,
-                    "Could not start QuickBooks: its state file " + file.string() + " " + std::string(why));
+  throw LedgerError(kErrCouldNotStartQuickBooks, "Could not start QuickBooks: its state file " +
+                                                     file.string() + " " + std::string(why));
 }
 
 std::string Hex(std::uint32_t code) {
@@ -44,12 +43,15 @@ ProgramState LoadProgramState(const std::filesystem::path& stateFile) {
   state.version = root.attribute("version").as_float(13.0f);
   if (auto fault = root.child("Fault")) {
     std::string_view code = fault.attribute("code").value();
-    auto [end, status] = std::from_chars(code.data(), code.data() + code.size(), state.fault.code, 16);
-    if (status != std::errc() || end != code.data() + code.size()) Unreadable(stateFile, "has a bad fault code.");
+    auto [end, status] =
+        std::from_chars(code.data(), code.data() + code.size(), state.fault.code, 16);
+    if (status != std::errc() || end != code.data() + code.size())
+      Unreadable(stateFile, "has a bad fault code.");
     state.fault.count = fault.attribute("count").as_int(0);
     state.fault.description = fault.attribute("description").value();
   }
-  for (auto entry : root.children("Authorised")) state.authorised.emplace_back(entry.attribute("key").value());
+  for (auto entry : root.children("Authorised"))
+    state.authorised.emplace_back(entry.attribute("key").value());
   return state;
 }
 
@@ -66,7 +68,8 @@ void SaveProgramState(const std::filesystem::path& stateFile, const ProgramState
     fault.append_attribute("count") = state.fault.count;
     fault.append_attribute("description") = state.fault.description.c_str();
   }
-  for (const auto& key : state.authorised) root.append_child("Authorised").append_attribute("key") = key.c_str();
+  for (const auto& key : state.authorised)
+    root.append_child("Authorised").append_attribute("key") = key.c_str();
   std::ostringstream out;
   document.save(out, "  ");
   std::error_code ignored;

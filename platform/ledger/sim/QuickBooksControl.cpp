@@ -10,22 +10,27 @@ namespace sumora::ledger::sim {
 QuickBooksControl::QuickBooksControl(std::filesystem::path dataFolder)
     : stateFile_(StateFilePath(dataFolder)) {}
 
-ProgramState QuickBooksControl::State() const { return LoadProgramState(stateFile_); }
+ProgramState QuickBooksControl::State() const {
+  return LoadProgramState(stateFile_);
+}
 
 std::string QuickBooksControl::StatusText() const {
   auto state = State();
-  std::string text = state.running ? "QuickBooks is running, logged in as " +
-                                         std::string(state.administrator ? "the administrator" : "a user") + ".\n"
-                                   : "QuickBooks is not running.\n";
-  text += "Company file: " + (state.openFile.empty() ? std::string("(none)") : state.openFile) + "\n";
+  std::string text =
+      state.running ? "QuickBooks is running, logged in as " +
+                          std::string(state.administrator ? "the administrator" : "a user") + ".\n"
+                    : "QuickBooks is not running.\n";
+  text +=
+      "Company file: " + (state.openFile.empty() ? std::string("(none)") : state.openFile) + "\n";
   char version[32];
   std::snprintf(version, sizeof version, "%.1f", static_cast<double>(state.version));
   text += "Version: " + std::string(version) + "\n";
   if (state.fault.count > 0) {
     char code[16];
     std::snprintf(code, sizeof code, "%08X", state.fault.code);
-    auto description = state.fault.description.empty() ? std::string(DefaultErrorDescription(state.fault.code))
-                                                       : state.fault.description;
+    auto description = state.fault.description.empty()
+                           ? std::string(DefaultErrorDescription(state.fault.code))
+                           : state.fault.description;
     text += "The next " + std::to_string(state.fault.count) + " open(s) fail with " + code + ": " +
             description + "\n";
   }

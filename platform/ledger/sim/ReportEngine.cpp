@@ -25,8 +25,12 @@ constexpr std::array<const char*, 12> kMonthNames = {
     "January", "February", "March",     "April",   "May",      "June",
     "July",    "August",   "September", "October", "November", "December"};
 
-[[noreturn]] void Reject(const std::string& why) { throw LedgerError(kErrRequestRejected, why); }
-[[noreturn]] void Overflow() { throw base::AppError(base::kErrOverflow, std::string(kLibrarySource), "Overflow"); }
+[[noreturn]] void Reject(const std::string& why) {
+  throw LedgerError(kErrRequestRejected, why);
+}
+[[noreturn]] void Overflow() {
+  throw base::AppError(base::kErrOverflow, std::string(kLibrarySource), "Overflow");
+}
 
 std::int64_t Add(std::int64_t a, std::int64_t b) {
   std::int64_t sum = 0;
@@ -41,8 +45,14 @@ std::int64_t Negate(std::int64_t a) {
 
 bool DebitSide(std::int16_t type) {
   switch (type) {
-    case kBank: case kAccountsReceivable: case kOtherCurrentAsset: case kFixedAsset:
-    case kOtherAsset: case kCostOfGoodsSold: case kExpense: case kOtherExpense:
+    case kBank:
+    case kAccountsReceivable:
+    case kOtherCurrentAsset:
+    case kFixedAsset:
+    case kOtherAsset:
+    case kCostOfGoodsSold:
+    case kExpense:
+    case kOtherExpense:
       return true;
     default:
       return false;
@@ -51,8 +61,12 @@ bool DebitSide(std::int16_t type) {
 
 // --- Dates as the report headings write them ---
 
-std::string MonthName(const base::Date& date) { return kMonthNames[static_cast<std::size_t>(date.Month() - 1)]; }
-std::string MonthAbbrev(const base::Date& date) { return MonthName(date).substr(0, 3); }
+std::string MonthName(const base::Date& date) {
+  return kMonthNames[static_cast<std::size_t>(date.Month() - 1)];
+}
+std::string MonthAbbrev(const base::Date& date) {
+  return MonthName(date).substr(0, 3);
+}
 std::string ShortYear(const base::Date& date) {
   auto year = date.Year() % 100;
   return (year < 10 ? "0" : "") + std::to_string(year);
@@ -81,7 +95,8 @@ std::string PeriodColumnTitle(const base::Date& from, const base::Date& to) {
   if (WholeMonths(from, to)) {
     if (sameYear && from.Month() == to.Month()) return MonthAbbrev(from) + " " + ShortYear(from);
     if (sameYear) return MonthAbbrev(from) + " - " + MonthAbbrev(to) + " " + ShortYear(to);
-    return MonthAbbrev(from) + " " + ShortYear(from) + " - " + MonthAbbrev(to) + " " + ShortYear(to);
+    return MonthAbbrev(from) + " " + ShortYear(from) + " - " + MonthAbbrev(to) + " " +
+           ShortYear(to);
   }
   auto day = [](const base::Date& d) { return MonthAbbrev(d) + " " + std::to_string(d.Day()); };
   if (sameYear) return day(from) + " - " + day(to) + ", " + ShortYear(to);
@@ -110,7 +125,8 @@ void MarkSubtree(const std::vector<Entry>& entries, std::int32_t at, bool withCh
                  std::vector<std::uint8_t>& mask, std::size_t offset) {
   mask[static_cast<std::size_t>(at) + offset] = 1;
   if (!withChildren) return;
-  for (auto child : entries[static_cast<std::size_t>(at)].children) MarkSubtree(entries, child, true, mask, offset);
+  for (auto child : entries[static_cast<std::size_t>(at)].children)
+    MarkSubtree(entries, child, true, mask, offset);
 }
 
 Filters BuildFilters(const CompanyFile& company, const ReportRequest& request) {
@@ -129,7 +145,8 @@ Filters BuildFilters(const CompanyFile& company, const ReportRequest& request) {
     auto at = company.FindAccount(name);
     if (at < 0) Reject("There is no account named '" + std::string(name) + "'.");
     if (filters.accountAllowed.empty()) filters.accountAllowed.assign(company.accounts.size(), 0);
-    MarkSubtree(company.accounts, at, request.accountFilter.includeChildren, filters.accountAllowed, 0);
+    MarkSubtree(company.accounts, at, request.accountFilter.includeChildren, filters.accountAllowed,
+                0);
   }
   return filters;
 }
@@ -147,7 +164,8 @@ struct Figures {
   std::vector<std::uint32_t> count;
 };
 
-Figures Accumulate(const CompanyFile& company, std::size_t begin, std::size_t end, const Filters& filters) {
+Figures Accumulate(const CompanyFile& company, std::size_t begin, std::size_t end,
+                   const Filters& filters) {
   Figures figures{std::vector<std::int64_t>(company.accounts.size(), 0),
                   std::vector<std::uint32_t>(company.accounts.size(), 0)};
   const auto& splits = company.splits;
@@ -156,7 +174,8 @@ Figures Accumulate(const CompanyFile& company, std::size_t begin, std::size_t en
   for (std::size_t i = begin; i < end; ++i) {
     if (filtered && !Passes(filters, splits, i)) continue;
     auto account = splits.account[i];
-    overflow |= __builtin_add_overflow(figures.own[account], splits.amount[i], &figures.own[account]);
+    overflow |=
+        __builtin_add_overflow(figures.own[account], splits.amount[i], &figures.own[account]);
     ++figures.count[account];
   }
   if (overflow) Overflow();
@@ -167,7 +186,8 @@ std::size_t RangeStart(const CompanyFile& company, const base::Date& from) {
   return company.SplitsBefore(from.serial());
 }
 std::size_t RangeEnd(const CompanyFile& company, const base::Date& to) {
-  return to.serial() == base::Date::kMaxSerial ? company.splits.size() : company.SplitsBefore(to.serial() + 1);
+  return to.serial() == base::Date::kMaxSerial ? company.splits.size()
+                                               : company.SplitsBefore(to.serial() + 1);
 }
 
 // --- Rows ---
@@ -195,7 +215,8 @@ class RowWriter {
 // Account trees and sections of the summary reports over one set of figures.
 class SummaryLayout {
  public:
-  SummaryLayout(const CompanyFile& company, const Figures& figures, bool onlyActive, RowWriter& rows)
+  SummaryLayout(const CompanyFile& company, const Figures& figures, bool onlyActive,
+                RowWriter& rows)
       : company_(company), figures_(figures), onlyActive_(onlyActive), rows_(rows) {
     Prepare();
   }
@@ -229,7 +250,8 @@ class SummaryLayout {
 
   // A heading, the accounts one level deeper and the closing subtotal; nothing
   // when no account of these types shows.
-  std::int64_t Section(Types types, std::int16_t level, const char* heading, const char* totalLabel) {
+  std::int64_t Section(Types types, std::int16_t level, const char* heading,
+                       const char* totalLabel) {
     if (!ShowsAny(types)) return 0;
     rows_.Heading(level, heading);
     auto total = Accounts(types, static_cast<std::int16_t>(level + 1));
@@ -255,7 +277,8 @@ class SummaryLayout {
     ownVisible_.assign(size, 0);
     visible_.assign(size, 0);
     for (std::size_t i = 0; i < size; ++i) {
-      displayOwn_[i] = DebitSide(company_.accounts[i].type) ? figures_.own[i] : Negate(figures_.own[i]);
+      displayOwn_[i] =
+          DebitSide(company_.accounts[i].type) ? figures_.own[i] : Negate(figures_.own[i]);
       ownVisible_[i] = ShowsFigure(displayOwn_[i], figures_.count[i]);
     }
     for (std::size_t i = size; i-- > 0;) {
@@ -282,9 +305,11 @@ class SummaryLayout {
       if (visible_[Index(child)]) Emit(child, below);
     }
     if (ownVisible_[Index(at)]) {
-      rows_.Amount(kDataRow, below, account.label + " - Other", account.rowText, displayOwn_[Index(at)]);
+      rows_.Amount(kDataRow, below, account.label + " - Other", account.rowText,
+                   displayOwn_[Index(at)]);
     }
-    rows_.Amount(kSubtotalRow, level, "Total " + account.label, account.rowText, subtree_[Index(at)]);
+    rows_.Amount(kSubtotalRow, level, "Total " + account.label, account.rowText,
+                 subtree_[Index(at)]);
   }
 
   const CompanyFile& company_;
@@ -304,9 +329,13 @@ std::vector<ColumnDesc> LabelAndAmountColumns(std::string title) {
 
 // --- Profit & Loss ---
 
-ReportData ProfitAndLoss(const CompanyFile& company, const ReportRequest& request, const Filters& filters) {
-  ReportData report{"Profit & Loss", PeriodSubtitle(request.fromDate, request.toDate), "Accrual Basis",
-                    LabelAndAmountColumns(PeriodColumnTitle(request.fromDate, request.toDate)), {}};
+ReportData ProfitAndLoss(const CompanyFile& company, const ReportRequest& request,
+                         const Filters& filters) {
+  ReportData report{"Profit & Loss",
+                    PeriodSubtitle(request.fromDate, request.toDate),
+                    "Accrual Basis",
+                    LabelAndAmountColumns(PeriodColumnTitle(request.fromDate, request.toDate)),
+                    {}};
   auto figures = Accumulate(company, RangeStart(company, request.fromDate),
                             RangeEnd(company, request.toDate), filters);
   RowWriter rows(report);
@@ -317,7 +346,8 @@ ReportData ProfitAndLoss(const CompanyFile& company, const ReportRequest& reques
     auto income = layout.Section({kIncome}, 1, "Income", "Total Income");
     auto cogs = layout.Section({kCostOfGoodsSold}, 1, "Cost of Goods Sold", "Total COGS");
     auto grossProfit = Add(income, Negate(cogs));
-    if (layout.ShowsAny({kIncome, kCostOfGoodsSold})) rows.Amount(kTotalRow, 1, "Gross Profit", "", grossProfit);
+    if (layout.ShowsAny({kIncome, kCostOfGoodsSold}))
+      rows.Amount(kTotalRow, 1, "Gross Profit", "", grossProfit);
     auto expense = layout.Section({kExpense}, 1, "Expense", "Total Expense");
     ordinary = Add(grossProfit, Negate(expense));
     rows.Amount(kTotalRow, 0, "Net Ordinary Income", "", ordinary);
@@ -412,12 +442,14 @@ std::int64_t Assets(SummaryLayout& layout, RowWriter& rows) {
 }
 
 std::int64_t Liabilities(SummaryLayout& layout, RowWriter& rows) {
-  if (!layout.ShowsAny({kAccountsPayable, kCreditCard, kOtherCurrentLiability, kLongTermLiability})) return 0;
+  if (!layout.ShowsAny({kAccountsPayable, kCreditCard, kOtherCurrentLiability, kLongTermLiability}))
+    return 0;
   rows.Heading(1, "Liabilities");
   std::int64_t total = 0;
   if (layout.ShowsAny({kAccountsPayable, kCreditCard, kOtherCurrentLiability})) {
     rows.Heading(2, "Current Liabilities");
-    auto current = layout.Section({kAccountsPayable}, 3, "Accounts Payable", "Total Accounts Payable");
+    auto current =
+        layout.Section({kAccountsPayable}, 3, "Accounts Payable", "Total Accounts Payable");
     current = Add(current, layout.Section({kCreditCard}, 3, "Credit Cards", "Total Credit Cards"));
     current = Add(current, layout.Section({kOtherCurrentLiability}, 3, "Other Current Liabilities",
                                           "Total Other Current Liabilities"));
@@ -449,9 +481,13 @@ std::int64_t Equity(SummaryLayout& layout, RowWriter& rows, const Balances& bala
   return total;
 }
 
-ReportData BalanceSheet(const CompanyFile& company, const ReportRequest& request, const Filters& filters) {
-  ReportData report{"Balance Sheet", "As of " + LongDate(request.toDate), "Accrual Basis",
-                    LabelAndAmountColumns(AsOfColumnTitle(request.toDate)), {}};
+ReportData BalanceSheet(const CompanyFile& company, const ReportRequest& request,
+                        const Filters& filters) {
+  ReportData report{"Balance Sheet",
+                    "As of " + LongDate(request.toDate),
+                    "Accrual Basis",
+                    LabelAndAmountColumns(AsOfColumnTitle(request.toDate)),
+                    {}};
   auto balances = BalancesAsOf(company, request.toDate, filters);
   auto figures = BalanceSheetFigures(company, balances.figures);
   RowWriter rows(report);
@@ -464,17 +500,20 @@ ReportData BalanceSheet(const CompanyFile& company, const ReportRequest& request
   return report;
 }
 
-RowData DebitCreditRow(std::int16_t kind, std::string label, std::string account, std::int64_t debit,
-                       std::int64_t credit) {
+RowData DebitCreditRow(std::int16_t kind, std::string label, std::string account,
+                       std::int64_t debit, std::int64_t credit) {
   RowData row{kind, 0, std::move(account), label, {{1, label}}};
   if (debit != 0 || credit == 0) row.cells.push_back({2, FormatAmount(debit)});
   if (credit != 0) row.cells.push_back({3, FormatAmount(credit)});
   return row;
 }
 
-ReportData TrialBalance(const CompanyFile& company, const ReportRequest& request, const Filters& filters) {
+ReportData TrialBalance(const CompanyFile& company, const ReportRequest& request,
+                        const Filters& filters) {
   auto title = AsOfColumnTitle(request.toDate);
-  ReportData report{"Trial Balance", "As of " + LongDate(request.toDate), "Accrual Basis",
+  ReportData report{"Trial Balance",
+                    "As of " + LongDate(request.toDate),
+                    "Accrual Basis",
                     {{1, kLabelColumnCode, kTextColumn, {"", ""}, ""},
                      {2, kDebitColumnCode, kAmountColumn, {title, "Debit"}, "Debit"},
                      {3, kCreditColumnCode, kAmountColumn, {title, "Credit"}, "Credit"}},
@@ -493,9 +532,11 @@ ReportData TrialBalance(const CompanyFile& company, const ReportRequest& request
   };
   for (std::size_t i = 0; i < company.accounts.size(); ++i) {
     const auto& account = company.accounts[i];
-    if (account.type != kNonPosting) add(account.rowText, account.rowText, figures.own[i], figures.count[i]);
+    if (account.type != kNonPosting)
+      add(account.rowText, account.rowText, figures.own[i], figures.count[i]);
   }
-  if (balances.retainedEarnings < 0) add("Retained Earnings", "", balances.priorProfit, balances.priorCount);
+  if (balances.retainedEarnings < 0)
+    add("Retained Earnings", "", balances.priorProfit, balances.priorCount);
   rows.Push(DebitCreditRow(kTotalRow, "TOTAL", "", debits, credits));
   return report;
 }
@@ -503,14 +544,15 @@ ReportData TrialBalance(const CompanyFile& company, const ReportRequest& request
 // --- Transaction detail ---
 
 std::vector<ColumnDesc> DetailColumns(const std::vector<std::int32_t>& requested) {
-  static const std::vector<std::int32_t> kDefault = {kTypeColumnCode, kDateColumnCode, kNumColumnCode,
-                                                     kMemoColumnCode, kAccountColumnCode, kClassColumnCode,
-                                                     kAmountColumnCode};
+  static const std::vector<std::int32_t> kDefault = {
+      kTypeColumnCode,    kDateColumnCode,  kNumColumnCode,   kMemoColumnCode,
+      kAccountColumnCode, kClassColumnCode, kAmountColumnCode};
   std::vector<ColumnDesc> columns = {{1, kLabelColumnCode, kTextColumn, {""}, ""}};
   for (auto code : requested.empty() ? kDefault : requested) {
     auto kind = ColumnKindOf(code);
     std::string caption(kind.caption);
-    columns.push_back({static_cast<std::int32_t>(columns.size() + 1), code, kind.colType, {caption}, caption});
+    columns.push_back(
+        {static_cast<std::int32_t>(columns.size() + 1), code, kind.colType, {caption}, caption});
   }
   return columns;
 }
@@ -523,18 +565,29 @@ std::optional<std::string> DetailValue(const CompanyFile& company, std::size_t i
   const auto& txn = company.transactions[splits.txn[i]];
   auto amount = splits.amount[i];
   switch (code) {
-    case kTypeColumnCode: return std::string(company.Text(txn.type));
-    case kDateColumnCode: return base::Date::FromSerial(splits.date[i]).ToIso();
-    case kNumColumnCode: return std::string(company.Text(txn.docNum));
-    case kMemoColumnCode: return std::string(company.Text(splits.memo[i]));
-    case kAccountColumnCode: return company.accounts[splits.account[i]].rowText;
+    case kTypeColumnCode:
+      return std::string(company.Text(txn.type));
+    case kDateColumnCode:
+      return base::Date::FromSerial(splits.date[i]).ToIso();
+    case kNumColumnCode:
+      return std::string(company.Text(txn.docNum));
+    case kMemoColumnCode:
+      return std::string(company.Text(splits.memo[i]));
+    case kAccountColumnCode:
+      return company.accounts[splits.account[i]].rowText;
     case kClassColumnCode:
-      return splits.classRef[i] == 0 ? std::string() : company.classes[splits.classRef[i] - 1u].fullName;
-    case kAmountColumnCode: return FormatAmount(amount);
-    case kBalanceColumnCode: return FormatAmount(balance);
-    case kDebitColumnCode: return amount > 0 ? FormatAmount(amount) : std::string();
-    case kCreditColumnCode: return amount < 0 ? FormatAmount(Negate(amount)) : std::string();
-    default: return std::nullopt;
+      return splits.classRef[i] == 0 ? std::string()
+                                     : company.classes[splits.classRef[i] - 1u].fullName;
+    case kAmountColumnCode:
+      return FormatAmount(amount);
+    case kBalanceColumnCode:
+      return FormatAmount(balance);
+    case kDebitColumnCode:
+      return amount > 0 ? FormatAmount(amount) : std::string();
+    case kCreditColumnCode:
+      return amount < 0 ? FormatAmount(Negate(amount)) : std::string();
+    default:
+      return std::nullopt;
   }
 }
 
@@ -544,18 +597,24 @@ RowData DetailTotal(const std::vector<ColumnDesc>& columns, std::int64_t total, 
   for (const auto& column : columns) {
     if (column.code == kAmountColumnCode) row.cells.push_back({column.colId, FormatAmount(total)});
     if (column.code == kDebitColumnCode) row.cells.push_back({column.colId, FormatAmount(debits)});
-    if (column.code == kCreditColumnCode) row.cells.push_back({column.colId, FormatAmount(credits)});
+    if (column.code == kCreditColumnCode)
+      row.cells.push_back({column.colId, FormatAmount(credits)});
   }
   return row;
 }
 
-ReportData TransactionDetail(const CompanyFile& company, const ReportRequest& request, const Filters& filters) {
-  ReportData report{"Custom Transaction Detail Report", PeriodSubtitle(request.fromDate, request.toDate),
-                    "Accrual Basis", DetailColumns(request.columns), {}};
+ReportData TransactionDetail(const CompanyFile& company, const ReportRequest& request,
+                             const Filters& filters) {
+  ReportData report{"Custom Transaction Detail Report",
+                    PeriodSubtitle(request.fromDate, request.toDate),
+                    "Accrual Basis",
+                    DetailColumns(request.columns),
+                    {}};
   RowWriter rows(report);
   std::int64_t balance = 0, debits = 0, credits = 0;
   const auto& splits = company.splits;
-  for (auto i = RangeStart(company, request.fromDate), end = RangeEnd(company, request.toDate); i < end; ++i) {
+  for (auto i = RangeStart(company, request.fromDate), end = RangeEnd(company, request.toDate);
+       i < end; ++i) {
     const auto& account = company.accounts[splits.account[i]];
     if (account.type == kNonPosting || !Passes(filters, splits, i)) continue;
     auto amount = splits.amount[i];
@@ -588,15 +647,22 @@ std::string FormatAmount(std::int64_t ticks) {
 }
 
 qbxml::ReportData RunReport(const CompanyFile& company, const ReportRequest& request) {
-  bool period = request.baseReport == kProfitAndLossReport || request.baseReport == kTransactionDetailReport;
-  if (period && request.fromDate > request.toDate) Reject("The report period ends before it starts.");
+  bool period =
+      request.baseReport == kProfitAndLossReport || request.baseReport == kTransactionDetailReport;
+  if (period && request.fromDate > request.toDate)
+    Reject("The report period ends before it starts.");
   auto filters = BuildFilters(company, request);
   switch (request.baseReport) {
-    case kProfitAndLossReport: return ProfitAndLoss(company, request, filters);
-    case kBalanceSheetReport: return BalanceSheet(company, request, filters);
-    case kTrialBalanceReport: return TrialBalance(company, request, filters);
-    case kTransactionDetailReport: return TransactionDetail(company, request, filters);
-    default: Reject("QuickBooks has no report " + std::to_string(request.baseReport) + ".");
+    case kProfitAndLossReport:
+      return ProfitAndLoss(company, request, filters);
+    case kBalanceSheetReport:
+      return BalanceSheet(company, request, filters);
+    case kTrialBalanceReport:
+      return TrialBalance(company, request, filters);
+    case kTransactionDetailReport:
+      return TransactionDetail(company, request, filters);
+    default:
+      Reject("QuickBooks has no report " + std::to_string(request.baseReport) + ".");
   }
 }
 

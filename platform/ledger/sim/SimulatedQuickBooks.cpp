@@ -61,16 +61,20 @@ OpenedFile SimulatedQuickBooks::OpenCompanyFile(const OpenFileRequest& request) 
 void SimulatedQuickBooks::Authorise(ProgramState& state, const OpenFileRequest& request,
                                     const std::string& path) {
   auto key = request.appId + "|" + path;
-  bool known = std::any_of(state.authorised.begin(), state.authorised.end(),
-                           [&](const std::string& entry) { return base::EqualsIgnoreCase(entry, key); });
+  bool known =
+      std::any_of(state.authorised.begin(), state.authorised.end(),
+                  [&](const std::string& entry) { return base::EqualsIgnoreCase(entry, key); });
   if (known) return;
   if (!state.administrator) throw LedgerError(kErrApplicationNotAuthorised);
   state.authorised.push_back(key);
 }
 
-void SimulatedQuickBooks::CloseCompanyFile(std::uint64_t ticket) { sessions_.erase(ticket); }
+void SimulatedQuickBooks::CloseCompanyFile(std::uint64_t ticket) {
+  sessions_.erase(ticket);
+}
 
-std::string SimulatedQuickBooks::ProcessRequest(std::uint64_t ticket, const std::string& requestXml) {
+std::string SimulatedQuickBooks::ProcessRequest(std::uint64_t ticket,
+                                                const std::string& requestXml) {
   auto session = sessions_.find(ticket);
   if (session == sessions_.end() || !LoadProgramState(stateFile_).running) {
     sessions_.erase(ticket);
@@ -85,26 +89,35 @@ std::string SimulatedQuickBooks::ProcessRequest(std::uint64_t ticket, const std:
   }
 }
 
-std::string SimulatedQuickBooks::Answer(const CompanyFile& company, const qbxml::Request& request) const {
+std::string SimulatedQuickBooks::Answer(const CompanyFile& company,
+                                        const qbxml::Request& request) const {
   switch (request.kind) {
-    case qbxml::RequestKind::Accounts: return qbxml::WriteAccountsResponse(AccountList(company));
-    case qbxml::RequestKind::Classes: return qbxml::WriteClassesResponse(ClassList(company));
+    case qbxml::RequestKind::Accounts:
+      return qbxml::WriteAccountsResponse(AccountList(company));
+    case qbxml::RequestKind::Classes:
+      return qbxml::WriteClassesResponse(ClassList(company));
     case qbxml::RequestKind::Company:
       return qbxml::WriteCompanyResponse({company.companyName, company.isSample});
-    case qbxml::RequestKind::Report: break;
+    case qbxml::RequestKind::Report:
+      break;
   }
   return qbxml::WriteReportResponse(request.report.baseReport, RunReport(company, request.report));
 }
 
-float SimulatedQuickBooks::QBVersion() { return LoadProgramState(stateFile_).version; }
+float SimulatedQuickBooks::QBVersion() {
+  return LoadProgramState(stateFile_).version;
+}
 
 std::shared_ptr<const CompanyFile> SimulatedQuickBooks::Company(const std::string& path) {
   std::error_code error;
   auto modified = std::filesystem::last_write_time(path, error);
   auto size = error ? 0 : std::filesystem::file_size(path, error);
-  if (error) throw LedgerError(kErrCannotOpenCompanyFile, "The company file " + path + " could not be found.");
+  if (error)
+    throw LedgerError(kErrCannotOpenCompanyFile,
+                      "The company file " + path + " could not be found.");
   auto cached = cache_.find(path);
-  if (cached != cache_.end() && cached->second.modified == modified && cached->second.size == size) {
+  if (cached != cache_.end() && cached->second.modified == modified &&
+      cached->second.size == size) {
     return cached->second.company;
   }
   auto company = std::make_shared<const CompanyFile>(ReadIifCompany(path));

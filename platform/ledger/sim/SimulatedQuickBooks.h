@@ -44,7 +44,8 @@ class SimulatedQuickBooks final : public LedgerBackend {
     std::shared_ptr<const CompanyFile> company;
   };
 
-  void Authorise(struct ProgramState& state, const OpenFileRequest& request, const std::string& path);
+  void Authorise(struct ProgramState& state, const OpenFileRequest& request,
+                 const std::string& path);
   std::string Answer(const CompanyFile& company, const qbxml::Request& request) const;
 
   std::filesystem::path stateFile_;

@@ -1,11 +1,10 @@
-#include "platform/ledger/QBConnection.h"
-
 #include <gtest/gtest.h>
 
 #include "base/AppError.h"
 #include "base/Files.h"
 #include "platform/ledger/LedgerCodes.h"
 #include "platform/ledger/LedgerErrors.h"
+#include "platform/ledger/QBConnection.h"
 #include "tests/platform/ledger/LedgerTestSupport.h"
 
 namespace sumora::ledger::test {
@@ -45,7 +44,8 @@ TEST_F(Connection, OpensClosesAndSwitchesFiles) {
   // and in the next.
   ledger_.Open("");
   EXPECT_EQ(ledger_.connection().CompanyFilePath(), second_);
-  LedgerContext nextProcess(sim::MakeSimulatedBackend(ledger_.folder.str()), ledger_.folder.str() + "/");
+  LedgerContext nextProcess(sim::MakeSimulatedBackend(ledger_.folder.str()),
+                            ledger_.folder.str() + "/");
   EXPECT_EQ(nextProcess.DataFolder(), ledger_.folder.str());
   nextProcess.Connection().OpenCompanyFile("", "Sumora", 2, "0060851953", "");
   EXPECT_EQ(nextProcess.Connection().CompanyFilePath(), second_);
@@ -72,7 +72,8 @@ TEST_F(Connection, ProgramStatesGiveTheirErrors) {
   auto broken = ledger_.WriteFile("broken.iif", "!ACCNT\tNAME\tACCNTTYPE\nACCNT\tBank\tVAULT\n");
   error = ErrorOf([&] { ledger_.Open(broken); });
   EXPECT_EQ(error.number(), kErrCannotOpenCompanyFile);
-  EXPECT_EQ(error.description(), "Error in company file " + broken + ", line 2: unknown account type 'VAULT'");
+  EXPECT_EQ(error.description(),
+            "Error in company file " + broken + ", line 2: unknown account type 'VAULT'");
   EXPECT_EQ(ledger_.connection().CompanyFilePath(), "");
 }
 
@@ -88,9 +89,9 @@ TEST_F(Connection, FirstAccessToAFileNeedsTheAdministrator) {
 }
 
 TEST_F(Connection, FaultPlanProducesEveryCode) {
-  const std::uint32_t codes[] = {0x80040408, 0x80040409, 0x8004040B, 0x80040414, 0x80040416, 0x80040417,
-                                 0x80040418, 0x8004041A, 0x8004041C, 0x8004041D, 0x80040420, 0x80010108,
-                                 0x800586A0};
+  const std::uint32_t codes[] = {0x80040408, 0x80040409, 0x8004040B, 0x80040414, 0x80040416,
+                                 0x80040417, 0x80040418, 0x8004041A, 0x8004041C, 0x8004041D,
+                                 0x80040420, 0x80010108, 0x800586A0};
   for (auto code : codes) {
     SCOPED_TRACE(code);
     ledger_.control.PlanFault(code, 2);
@@ -109,7 +110,8 @@ TEST_F(Connection, FaultPlanProducesEveryCode) {
 }
 
 TEST_F(Connection, RequestsNeedAnOpenFileAndARunningProgram) {
-  auto error = ErrorOf([&] { ledger_.Run(kProfitAndLossReport, Ymd(2013, 1, 1), Ymd(2013, 1, 31)); });
+  auto error =
+      ErrorOf([&] { ledger_.Run(kProfitAndLossReport, Ymd(2013, 1, 1), Ymd(2013, 1, 31)); });
   EXPECT_EQ(error.number(), kErrNoCompanyFileOpen);
   EXPECT_EQ(error.description(), "No company file is open on this connection.");
   EXPECT_EQ(ErrorOf([&] { ledger_.context.Company(); }).number(), kErrNoCompanyFileOpen);
@@ -136,9 +138,11 @@ TEST_F(Connection, RefusedParametersAreRejected) {
     std::string description;
   };
   const Case cases[] = {
-      {run(kProfitAndLossReport, Ymd(2013, 1, 1), Ymd(2013, 2, 1), "Nowhere"), "There is no class named 'Nowhere'."},
+      {run(kProfitAndLossReport, Ymd(2013, 1, 1), Ymd(2013, 2, 1), "Nowhere"),
+       "There is no class named 'Nowhere'."},
       {run(12, Ymd(2013, 1, 1), Ymd(2013, 2, 1), ""), "QuickBooks has no report 12."},
-      {run(kProfitAndLossReport, Ymd(2013, 2, 2), Ymd(2013, 2, 1), ""), "The report period ends before it starts."},
+      {run(kProfitAndLossReport, Ymd(2013, 2, 2), Ymd(2013, 2, 1), ""),
+       "The report period ends before it starts."},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(c.error.number(), kErrRequestRejected);
@@ -177,14 +181,16 @@ TEST_F(Connection, XmlLogFileRecordsRequestAndResponse) {
 TEST_F(Connection, StatusTextSaysWhatTheProgramIsDoing) {
   ledger_.control.OpenFile(sample_);
   ledger_.control.PlanFault(0x80040414, 3);
-  EXPECT_EQ(ledger_.control.StatusText(),
-            "QuickBooks is running, logged in as the administrator.\nCompany file: " + sample_ +
-                "\nVersion: 13.0\nThe next 3 open(s) fail with 80040414: A dialog box is showing in "
-                "QuickBooks. Close it and try again.\n");
+  EXPECT_EQ(
+      ledger_.control.StatusText(),
+      "QuickBooks is running, logged in as the administrator.\nCompany file: " + sample_ +
+          "\nVersion: 13.0\nThe next 3 open(s) fail with 80040414: A dialog box is showing in "
+          "QuickBooks. Close it and try again.\n");
   ledger_.control.Quit();
   ledger_.control.LogIn(false);
   ledger_.control.PlanFault(0, 0);
-  EXPECT_EQ(ledger_.control.StatusText(), "QuickBooks is not running.\nCompany file: (none)\nVersion: 13.0\n");
+  EXPECT_EQ(ledger_.control.StatusText(),
+            "QuickBooks is not running.\nCompany file: (none)\nVersion: 13.0\n");
   EXPECT_THROW(ledger_.control.OpenFile("/nowhere.iif"), base::AppError);
   EXPECT_FALSE(ledger_.control.State().running);
 }

@@ -1,8 +1,7 @@
-#include "platform/ledger/GLReport.h"
-
 #include <gtest/gtest.h>
 
 #include "base/AppError.h"
+#include "platform/ledger/GLReport.h"
 #include "platform/ledger/LedgerCodes.h"
 #include "platform/ledger/LedgerErrors.h"
 #include "tests/platform/ledger/LedgerTestSupport.h"
@@ -20,7 +19,8 @@ class Report : public ::testing::Test {
 std::vector<std::string> Snapshot(const GLReport& report) {
   auto rows = Describe(report);
   rows.insert(rows.begin(), report.Title() + "|" + report.Subtitle() + "|" + report.Subtitle2());
-  for (const auto& column : report.Columns()) rows.push_back(std::to_string(column.ColID()) + ":" + column.ColLabel());
+  for (const auto& column : report.Columns())
+    rows.push_back(std::to_string(column.ColID()) + ":" + column.ColLabel());
   return rows;
 }
 
@@ -70,10 +70,12 @@ TEST_F(Report, TransactionDetailShowsTheColumnsAskedFor) {
 
   std::vector<std::string> columns;
   for (const auto& column : report.Columns()) {
-    columns.push_back(std::to_string(column.ColID()) + " " + column.ColLabel() + " " + std::to_string(column.ColType()));
+    columns.push_back(std::to_string(column.ColID()) + " " + column.ColLabel() + " " +
+                      std::to_string(column.ColType()));
   }
-  EXPECT_EQ(columns, (std::vector<std::string>{"1  1", "2 Type 1", "3 Date 7", "4 Num 1", "5 Memo 1", "6 Account 1",
-                                               "7 Class 1", "8 Amount 6", "9 Balance 6"}));
+  EXPECT_EQ(columns,
+            (std::vector<std::string>{"1  1", "2 Type 1", "3 Date 7", "4 Num 1", "5 Memo 1",
+                                      "6 Account 1", "7 Class 1", "8 Amount 6", "9 Balance 6"}));
   ASSERT_EQ(report.Rows().Count(), 4);  // electricity, telephone and water, then the total
   const auto& first = report.Rows().Item(1);
   EXPECT_EQ(first.RowKind(), kDataRow);
@@ -86,7 +88,8 @@ TEST_F(Report, TransactionDetailShowsTheColumnsAskedFor) {
   const auto& total = report.Rows().Item(4);
   EXPECT_EQ(total.RowKind(), kTotalRow);
   EXPECT_EQ(total.Label(), "TOTAL");
-  EXPECT_EQ(total.Cells().Item(2).Value(), report.Rows().Item(3).Cells().Item(8).Value());  // balance = total
+  EXPECT_EQ(total.Cells().Item(2).Value(),
+            report.Rows().Item(3).Cells().Item(8).Value());  // balance = total
 
   GLReport restored(ledger_.connection());
   restored.LoadFromXML(report.XMLText());
@@ -130,9 +133,10 @@ TEST_F(Report, CallersMayExtendARunReport) {
 
 TEST_F(Report, LoadFromXmlRefusesOtherTexts) {
   GLReport report(ledger_.connection());
-  for (std::string text : {"", "not xml", "<QBXML><QBXMLMsgsRq><AccountQueryRq/></QBXMLMsgsRq></QBXML>",
-                           "<QBXML><QBXMLMsgsRq><GeneralSummaryReportQueryRq><BaseReport>x</BaseReport>"
-                           "</GeneralSummaryReportQueryRq></QBXMLMsgsRq></QBXML>"}) {
+  for (std::string text :
+       {"", "not xml", "<QBXML><QBXMLMsgsRq><AccountQueryRq/></QBXMLMsgsRq></QBXML>",
+        "<QBXML><QBXMLMsgsRq><GeneralSummaryReportQueryRq><BaseReport>x</BaseReport>"
+        "</GeneralSummaryReportQueryRq></QBXMLMsgsRq></QBXML>"}) {
     SCOPED_TRACE(text);
     try {
       report.LoadFromXML(text);

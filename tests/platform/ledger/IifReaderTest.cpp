@@ -1,5 +1,3 @@
-#include "platform/ledger/sim/IifReader.h"
-
 #include <gtest/gtest.h>
 
 #include "base/AppError.h"
@@ -7,6 +5,7 @@
 #include "base/Text.h"
 #include "platform/ledger/LedgerCodes.h"
 #include "platform/ledger/LedgerErrors.h"
+#include "platform/ledger/sim/IifReader.h"
 
 namespace sumora::ledger::sim {
 namespace {
@@ -48,7 +47,8 @@ TEST(IifReader, ReadsListsAndTransactionsByColumnName) {
   EXPECT_EQ(company.accounts[3].label, "4010 · Retail");
 
   std::vector<std::string> classes;
-  for (const auto& entry : company.classes) classes.push_back(entry.fullName + "/" + std::to_string(entry.level));
+  for (const auto& entry : company.classes)
+    classes.push_back(entry.fullName + "/" + std::to_string(entry.level));
   EXPECT_EQ(classes, (std::vector<std::string>{"East/0", "West/0", "West:Coast/1"}));
 
   const auto& splits = company.splits;
@@ -75,7 +75,8 @@ TEST(IifReader, AcceptsEveryLineEnd) {
 }
 
 TEST(IifReader, CompanyNameDefaultsToTheFileName) {
-  auto company = ParseIifCompany("!ACCNT\tNAME\tACCNTTYPE\nACCNT\tBank\tBANK\n", "/x/Corner Shop.iif");
+  auto company =
+      ParseIifCompany("!ACCNT\tNAME\tACCNTTYPE\nACCNT\tBank\tBANK\n", "/x/Corner Shop.iif");
   EXPECT_EQ(company.companyName, "Corner Shop");
   EXPECT_FALSE(company.isSample);
   EXPECT_EQ(company.splits.size(), 0u);
@@ -91,10 +92,12 @@ TEST(IifReader, MalformedFilesNameFileLineAndFault) {
   };
   const Case cases[] = {
       {"ACCNT\tBank\tBANK\n", "line 1: the header line !ACCNT is missing before this ACCNT record"},
-      {lists + "TRNS\t1/1/2013\tBank\t1\n", "line 4: the header line !TRNS is missing before this TRNS record"},
+      {lists + "TRNS\t1/1/2013\tBank\t1\n",
+       "line 4: the header line !TRNS is missing before this TRNS record"},
       {"!TRNS\tDATE\tACCNT\n", "line 1: the header !TRNS has no AMOUNT column"},
       {"!ACCNT\tNAME\tACCNTTYPE\nACCNT\tBank\tCASHBOX\n", "line 2: unknown account type 'CASHBOX'"},
-      {lists + txn + "TRNS\t1/1/2013\tBank\t1\nSPL\t1/1/2013\tTill\t-1\nENDTRNS\n", "line 7: unknown account 'Till'"},
+      {lists + txn + "TRNS\t1/1/2013\tBank\t1\nSPL\t1/1/2013\tTill\t-1\nENDTRNS\n",
+       "line 7: unknown account 'Till'"},
       {lists + txn + "TRNS\t1/1/2013\tBank\t1\nSPL\t1/1/2013\tSales\t-0.99\nENDTRNS\n",
        "line 6: the transaction does not balance: its splits add up to 0.01"},
       {lists + txn + "TRNS\t13/1/2013\tBank\t1\n", "line 6: bad date '13/1/2013'"},
@@ -108,8 +111,13 @@ TEST(IifReader, MalformedFilesNameFileLineAndFault) {
       {lists + txn + "ENDTRNS\n", "line 6: ENDTRNS without a transaction"},
       {lists + "ACCNT\tbank\tBANK\n", "line 4: the account 'bank' is defined twice"},
       {lists + "ACCNT\tTill:Coins\tBANK\n", "line 4: the parent account 'Till' is not defined"},
-      {lists + "ACCNT\tSales:Interest\tEXINC\n", "line 4: the account 'Sales:Interest' is not of its parent's type"},
-      {lists + "ACCNT\tSales::Web\tINC\n", "line 4: the account name 'Sales::Web' has an empty part"},
+      {lists + "ACCNT\tSales:Interest\tEXINC\n",
+       "line 4: the account 'Sales:Interest' is not of its parent's type"},
+      {lists + "ACCNT\tSales::Web\tINC\n",
+       "line 4: the account name 'Sales::Web' has an empty part"},
+      {"!ACCNT\tNAME\tACCNTTYPE\nACCNT\t \tBANK\n", "line 2: the account has no name"},
+      {"!CLASS\tNAME\nCLASS\ta:b:c:d:e:f:g:h:i:j:k:l\n",
+       "line 2: the class 'a:b:c:d:e:f:g:h:i:j:k:l' lies more than 10 levels deep"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);

@@ -21,7 +21,9 @@ inline std::string SampleFile(const std::string& name) {
   return std::string(SUMORA_SOURCE_DIR) + "/data/sample/" + name;
 }
 
-inline base::Date Ymd(int y, int m, int d) { return base::Date::FromYmd(y, m, d); }
+inline base::Date Ymd(int y, int m, int d) {
+  return base::Date::FromYmd(y, m, d);
+}
 
 // A user's data folder with the simulated program behind a fresh context.
 class SimulatedLedger {
@@ -32,7 +34,9 @@ class SimulatedLedger {
         control(folder.path()) {}
 
   QBConnection& connection() { return context.Connection(); }
-  void Open(const std::string& path) { connection().OpenCompanyFile("", "Sumora", 2, "0060851953", path); }
+  void Open(const std::string& path) {
+    connection().OpenCompanyFile("", "Sumora", 2, "0060851953", path);
+  }
 
   std::string WriteFile(const std::string& name, const std::string& text) {
     auto path = (folder.path() / name).string();
@@ -67,7 +71,8 @@ inline base::Currency Amount(const ReportRow& row) {
 
 // A row as text for comparing whole layouts: "kind level label [account] amount".
 inline std::string Describe(const ReportRow& row) {
-  std::string text = std::to_string(row.RowKind()) + " " + std::to_string(row.Level()) + " " + row.Label();
+  std::string text =
+      std::to_string(row.RowKind()) + " " + std::to_string(row.Level()) + " " + row.Label();
   if (!row.RowAccount().empty()) text += " {" + row.RowAccount() + "}";
   for (const auto& cell : row.Cells()) {
     if (cell.ColID() > 1) text += " " + cell.Value();

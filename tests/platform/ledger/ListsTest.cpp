@@ -28,8 +28,8 @@ TEST_F(Lists, AccountsInChartOrderByFullName) {
   for (const auto& account : accounts) {
     if (firstFive.size() < 5) firstFive.push_back(account.FullName());
   }
-  EXPECT_EQ(firstFive, (std::vector<std::string>{"Checking", "Savings", "Petty Cash", "Accounts Receivable",
-                                                 "Inventory Asset"}));
+  EXPECT_EQ(firstFive, (std::vector<std::string>{"Checking", "Savings", "Petty Cash",
+                                                 "Accounts Receivable", "Inventory Asset"}));
 
   ASSERT_TRUE(accounts.Exists("sales:retail"));
   const auto& retail = accounts.Item("Sales:Retail");
@@ -39,7 +39,8 @@ TEST_F(Lists, AccountsInChartOrderByFullName) {
   EXPECT_EQ(retail.Description(), "Shop sales");
   EXPECT_EQ(retail.AccountType(), kIncome);
   EXPECT_EQ(retail.Level(), 1);
-  EXPECT_EQ(accounts.Item("Sales").SubAccounts(), (std::vector<std::string>{"Sales:Retail", "Sales:Wholesale"}));
+  EXPECT_EQ(accounts.Item("Sales").SubAccounts(),
+            (std::vector<std::string>{"Sales:Retail", "Sales:Wholesale"}));
   EXPECT_EQ(accounts.Item("Owner's Equity:Owner's Draw").AccountType(), kEquity);
   EXPECT_FALSE(accounts.Item("Miscellaneous").IsActive());
   // Two accounts share a name under different parents.
@@ -74,10 +75,12 @@ TEST_F(Lists, ClassesNestedInListOrder) {
   std::int32_t result = 0;
   classes.Load(kLoadAll, "", result);
   std::vector<std::string> entries;
-  for (const auto& entry : classes) entries.push_back(entry.FullName() + "/" + entry.Name() + "/" + std::to_string(entry.Level()));
-  EXPECT_EQ(entries, (std::vector<std::string>{"Overhead/Overhead/0", "Retail/Retail/0", "Retail:Downtown/Downtown/1",
-                                               "Retail:Waterfront/Waterfront/1",
-                                               "Retail:Waterfront:Kiosk/Kiosk/2", "Wholesale/Wholesale/0"}));
+  for (const auto& entry : classes)
+    entries.push_back(entry.FullName() + "/" + entry.Name() + "/" + std::to_string(entry.Level()));
+  EXPECT_EQ(entries, (std::vector<std::string>{
+                         "Overhead/Overhead/0", "Retail/Retail/0", "Retail:Downtown/Downtown/1",
+                         "Retail:Waterfront/Waterfront/1", "Retail:Waterfront:Kiosk/Kiosk/2",
+                         "Wholesale/Wholesale/0"}));
   EXPECT_TRUE(classes.Exists("RETAIL:downtown"));
   EXPECT_EQ(classes.Item(3).FullName(), "Retail:Downtown");
   EXPECT_EQ(classes.Item("wholesale").Name(), "Wholesale");
@@ -108,7 +111,8 @@ TEST(AccountTypes, CodesAndSides) {
     SCOPED_TRACE(type.name);
     EXPECT_EQ(FindAccountType(type.code), &type);
     EXPECT_EQ(FindAccountTypeByImportName(base::ToLowerAscii(type.importName)), &type);
-    bool balanceSheet = IsBalanceSheetType(type.code), profitAndLoss = IsProfitAndLossType(type.code);
+    bool balanceSheet = IsBalanceSheetType(type.code),
+         profitAndLoss = IsProfitAndLossType(type.code);
     EXPECT_FALSE(balanceSheet && profitAndLoss);
     EXPECT_EQ(balanceSheet || profitAndLoss, type.code != kNonPosting);
   }

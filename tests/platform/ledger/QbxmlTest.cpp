@@ -11,22 +11,35 @@ namespace sumora::ledger::qbxml {
 namespace {
 
 TEST(Qbxml, ReportResponseRoundTrips) {
-  ReportData report{"Profit & Loss", "January <all>", "\"Accrual\" Basis",
-                    {{1, kLabelColumnCode, kTextColumn, {"", ""}, ""},
-                     {2, kAmountColumnCode, kAmountColumn, {"Jan 13", "Amount"}, "Amount"}},
-                    {{kHeadingRow, 0, "", "Ordinary Income/Expense", {}},
-                     {kHeadingRow, 2, "4000 · Sales", "4000 · Sales", {}},
-                     {kDataRow, 3, "4000 · Sales:4010 · A&B", "4010 · A&B", {{1, "4010 · A&B"}, {2, "-1234.50"}}},
-                     {kSubtotalRow, 2, "4000 · Sales", "Total 4000 · Sales", {{1, "Total 4000 · Sales"}, {2, "1.00"}}},
-                     {kTotalRow, 0, "", "Net Income", {{1, "Net Income"}, {2, "0.00"}}},
-                     {kDataRow, 0, "", "2013-01-05", {{2, "2013-01-05"}}}}};  // label: the first cell
+  ReportData report{
+      "Profit & Loss",
+      "January <all>",
+      "\"Accrual\" Basis",
+      {{1, kLabelColumnCode, kTextColumn, {"", ""}, ""},
+       {2, kAmountColumnCode, kAmountColumn, {"Jan 13", "Amount"}, "Amount"}},
+      {{kHeadingRow, 0, "", "Ordinary Income/Expense", {}},
+       {kHeadingRow, 2, "4000 · Sales", "4000 · Sales", {}},
+       {kDataRow, 3, "4000 · Sales:4010 · A&B", "4010 · A&B", {{1, "4010 · A&B"}, {2, "-1234.50"}}},
+       {kSubtotalRow,
+        2,
+        "4000 · Sales",
+        "Total 4000 · Sales",
+        {{1, "Total 4000 · Sales"}, {2, "1.00"}}},
+       {kTotalRow, 0, "", "Net Income", {{1, "Net Income"}, {2, "0.00"}}},
+       {kDataRow, 0, "", "2013-01-05", {{2, "2013-01-05"}}}}};  // label: the first cell
   EXPECT_EQ(ParseReportResponse(WriteReportResponse(kProfitAndLossReport, report)), report);
   EXPECT_EQ(ParseReportResponse(WriteReportResponse(kTransactionDetailReport, report)), report);
 }
 
 TEST(Qbxml, RequestRoundTrips) {
-  ReportRequest request{kTransactionDetailReport, 25, 3, base::Date::FromYmd(2013, 1, 1),
-                        base::Date::FromYmd(2013, 12, 31), {{"", "West:"}, true}, {{"Sales"}, true}, true,
+  ReportRequest request{kTransactionDetailReport,
+                        25,
+                        3,
+                        base::Date::FromYmd(2013, 1, 1),
+                        base::Date::FromYmd(2013, 12, 31),
+                        {{"", "West:"}, true},
+                        {{"Sales"}, true},
+                        true,
                         {58, 16, 87}};
   EXPECT_EQ(ParseReportRequest(WriteReportRequest(request)), request);
   for (auto kind : {RequestKind::Accounts, RequestKind::Classes, RequestKind::Company}) {
@@ -42,7 +55,8 @@ TEST(Qbxml, FailedStatusAndMalformedResponsesRaise) {
     std::string description;
   };
   const Case cases[] = {
-      {WriteErrorResponse(request, 3000, "There is no class named 'X'."), "There is no class named 'X'."},
+      {WriteErrorResponse(request, 3000, "There is no class named 'X'."),
+       "There is no class named 'X'."},
       {"<QBXML/>", "Malformed response: no QBXML/QBXMLMsgsRs message"},
       {"<QBXML><QBXMLMsgsRs><ClassQueryRs/></QBXMLMsgsRs></QBXML>",
        "Malformed response: expected AccountQueryRs, found ClassQueryRs"},
@@ -64,8 +78,11 @@ TEST(Qbxml, FailedStatusAndMalformedResponsesRaise) {
 }
 
 TEST(Qbxml, AmountsReadAsThePointDecimalWithTwoToFourPlaces) {
-  const std::pair<std::int64_t, const char*> cases[] = {
-      {0, "0.00"}, {12'345'000, "1234.50"}, {-500, "-0.05"}, {123'456, "12.3456"}, {-10'000, "-1.00"}};
+  const std::pair<std::int64_t, const char*> cases[] = {{0, "0.00"},
+                                                        {12'345'000, "1234.50"},
+                                                        {-500, "-0.05"},
+                                                        {123'456, "12.3456"},
+                                                        {-10'000, "-1.00"}};
   for (auto [ticks, text] : cases) EXPECT_EQ(sim::FormatAmount(ticks), text);
 }
 

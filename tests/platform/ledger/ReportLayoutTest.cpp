@@ -42,7 +42,8 @@ class ReportLayout : public ::testing::Test {
     report.SetFromDate(Ymd(2013, 1, 1));
     report.SetToDate(Ymd(2013, 12, 31));
     report.Filters().ClassFilter().Names().Add(className);
-    report.Filters().ClassFilter().SetIncludeSubClasses(!className.empty() && className.back() == ':');
+    report.Filters().ClassFilter().SetIncludeSubClasses(!className.empty() &&
+                                                        className.back() == ':');
     report.SetOnlyActiveAccounts(onlyActive);
     report.Refresh();
     return report;
@@ -95,18 +96,19 @@ TEST_F(ReportLayout, OnlyActiveAccountsLeavesOutZeroRows) {
 }
 
 TEST_F(ReportLayout, ClassFilterWithAndWithoutSubClasses) {
-  EXPECT_EQ(Describe(ProfitAndLoss("East:")), (Rows{
-                                                  "1 0 Ordinary Income/Expense",
-                                                  "1 1 Income",
-                                                  "1 2 4000 · Sales {4000 · Sales}",
-                                                  "2 3 4010 · Retail {4000 · Sales:4010 · Retail} 100.00",
-                                                  "2 3 4000 · Sales - Other {4000 · Sales} 50.00",
-                                                  "4 2 Total 4000 · Sales {4000 · Sales} 150.00",
-                                                  "4 1 Total Income 150.00",
-                                                  "3 1 Gross Profit 150.00",
-                                                  "3 0 Net Ordinary Income 150.00",
-                                                  "3 0 Net Income 150.00",
-                                              }));
+  EXPECT_EQ(Describe(ProfitAndLoss("East:")),
+            (Rows{
+                "1 0 Ordinary Income/Expense",
+                "1 1 Income",
+                "1 2 4000 · Sales {4000 · Sales}",
+                "2 3 4010 · Retail {4000 · Sales:4010 · Retail} 100.00",
+                "2 3 4000 · Sales - Other {4000 · Sales} 50.00",
+                "4 2 Total 4000 · Sales {4000 · Sales} 150.00",
+                "4 1 Total Income 150.00",
+                "3 1 Gross Profit 150.00",
+                "3 0 Net Ordinary Income 150.00",
+                "3 0 Net Income 150.00",
+            }));
   // Only the parent's own postings carry the class itself: no heading then.
   EXPECT_EQ(Describe(ProfitAndLoss("east")), (Rows{
                                                  "1 0 Ordinary Income/Expense",

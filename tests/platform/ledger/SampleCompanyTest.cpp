@@ -47,7 +47,8 @@ struct Oracle {
   }
 
   bool CreditSide(const std::string& account) const {
-    static const std::set<std::string> kCredit = {"AP", "CCARD", "OCLIAB", "LTLIAB", "EQUITY", "INC", "EXINC"};
+    static const std::set<std::string> kCredit = {"AP",     "CCARD", "OCLIAB", "LTLIAB",
+                                                  "EQUITY", "INC",   "EXINC"};
     return kCredit.count(typeOf.at(account)) > 0;
   }
   bool ProfitAndLoss(const std::string& account) const {
@@ -57,10 +58,12 @@ struct Oracle {
 
   // The account's own splits (or with its sub-accounts) in the period, on
   // the account's own side.
-  base::Currency Sum(const std::string& account, bool withSubAccounts, base::Date from, base::Date to) const {
+  base::Currency Sum(const std::string& account, bool withSubAccounts, base::Date from,
+                     base::Date to) const {
     std::int64_t sum = 0;
     for (const auto& split : splits) {
-      bool mine = split.account == account || (withSubAccounts && split.account.rfind(account + ":", 0) == 0);
+      bool mine = split.account == account ||
+                  (withSubAccounts && split.account.rfind(account + ":", 0) == 0);
       if (mine && split.date >= from && split.date <= to) sum += split.ticks;
     }
     return base::Currency::FromTicks(CreditSide(account) ? -sum : sum);
@@ -70,7 +73,8 @@ struct Oracle {
   base::Currency Profit(base::Date from, base::Date to) const {
     std::int64_t sum = 0;
     for (const auto& split : splits) {
-      if (ProfitAndLoss(split.account) && split.date >= from && split.date <= to) sum -= split.ticks;
+      if (ProfitAndLoss(split.account) && split.date >= from && split.date <= to)
+        sum -= split.ticks;
     }
     return base::Currency::FromTicks(sum);
   }
@@ -102,7 +106,8 @@ class SampleCompany : public ::testing::Test {
       bool ownOnly = row.Label().ends_with(" - Other");
       SCOPED_TRACE(row.Label());
       auto expected = oracle_.Sum(account, !ownOnly, from, to);
-      if (account == "Retained Earnings") expected += oracle_.Profit(Ymd(1900, 1, 1), Ymd(to.Year() - 1, 12, 31));
+      if (account == "Retained Earnings")
+        expected += oracle_.Profit(Ymd(1900, 1, 1), Ymd(to.Year() - 1, 12, 31));
       EXPECT_EQ(Amount(row), expected);
       seen.insert(account);
     }
@@ -114,13 +119,15 @@ class SampleCompany : public ::testing::Test {
 };
 
 TEST_F(SampleCompany, ProfitAndLossAgreesWithTheTransactions) {
-  for (auto [from, to] : {std::pair{Ymd(2013, 1, 1), Ymd(2013, 12, 31)}, std::pair{Ymd(2013, 4, 15), Ymd(2013, 5, 20)}}) {
+  for (auto [from, to] : {std::pair{Ymd(2013, 1, 1), Ymd(2013, 12, 31)},
+                          std::pair{Ymd(2013, 4, 15), Ymd(2013, 5, 20)}}) {
     SCOPED_TRACE(from.ToIso());
     auto report = ledger_.Run(kProfitAndLossReport, from, to);
     auto seen = CheckAccountRows(report, from, to);
     for (const auto& [account, type] : oracle_.typeOf) {
       bool moved = false;
-      for (const auto& split : oracle_.splits) moved = moved || (split.account == account && split.date >= from && split.date <= to);
+      for (const auto& split : oracle_.splits)
+        moved = moved || (split.account == account && split.date >= from && split.date <= to);
       if (oracle_.ProfitAndLoss(account) && moved) {
         EXPECT_TRUE(seen.count(account)) << account;
       }
@@ -143,7 +150,8 @@ TEST_F(SampleCompany, BalanceSheetBalancesAtEveryMonthEnd) {
     EXPECT_TRUE(seen.count("Payroll Liabilities:Federal Withholding"));
 
     auto profitAndLoss = ledger_.Run(kProfitAndLossReport, Ymd(2013, 1, 1), monthEnd);
-    EXPECT_EQ(Amount(*FindRow(profitAndLoss, "Net Income")), Amount(*FindRow(balanceSheet, "Net Income")));
+    EXPECT_EQ(Amount(*FindRow(profitAndLoss, "Net Income")),
+              Amount(*FindRow(balanceSheet, "Net Income")));
   }
 }
 
@@ -157,7 +165,42 @@ TEST_F(SampleCompany, TrialBalanceBalances) {
   const auto& total = report.Rows().Item(report.Rows().Count());
   EXPECT_EQ(total.RowKind(), kTotalRow);
   EXPECT_EQ(total.Cells().Item(2).Value(), total.Cells().Item(3).Value());
-  EXPECT_EQ(Amount(*FindRow(report, "1000 · Checking")), oracle_.Sum("Checking", false, Ymd(1900, 1, 1), Ymd(2013, 12, 31)));
+  EXPECT_EQ(Amount(*FindRow(report, "1000 · Checking")),
+            oracle_.Sum("Checking", false, Ymd(1900, 1, 1), Ymd(2013, 12, 31)));
+}
+
+// Every budget line names an account and a class of the sample company and
+// has the twelve amounts and the start date where the budget reader takes them.
+TEST_F(SampleCompany, BudgetLinesMatchTheCompany) {
+  auto accounts = ledger_.context.Accounts();
+  auto classes = ledger_.context.Company().Classes();
+  std::int32_t result = 0;
+  accounts.Load(kLoadAll, "", result);
+  classes.Load(kLoadAll, "", result);
+  std::ifstream in(SampleFile("sample-budget-2013.iif"), std::ios::binary);
+  int budgetLines = 0;
+  for (std::string line; std::getline(in, line);) {
+    ASSERT_TRUE(line.ends_with("\r"));
+    line.pop_back();
+    std::vector<std::string> f;
+    std::stringstream fields(line);
+    for (std::string field; std::getline(fields, field, '\t');) f.push_back(field);
+    if (f[0] == "HDR") {
+      EXPECT_EQ(f[5], "12/15/2012");
+    }
+    if (f[0] != "BUD") continue;
+    ++budgetLines;
+    SCOPED_TRACE(line);
+    EXPECT_TRUE(accounts.Exists(f[1]));
+    ASSERT_GE(f.size(), 16u);
+    EXPECT_EQ(f[15], "1/1/2013");
+    for (int month = 3; month <= 14; ++month)
+      EXPECT_TRUE(base::Currency::ParsePlain(f[static_cast<std::size_t>(month)]));
+    if (f.size() > 16) {
+      EXPECT_TRUE(classes.Exists(f[16]));
+    }
+  }
+  EXPECT_EQ(budgetLines, 20);
 }
 
 TEST_F(SampleCompany, IsTheSampleCompanyAndTheSecondIsNot) {
