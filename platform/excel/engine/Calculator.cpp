@@ -290,6 +290,7 @@ void Calculator::EvaluateCell(Pass& pass, CellId id) {
                             ? base::Variant(0.0)
                             : Evaluator(core_).Evaluate(*sheet, RowOf(id), ColumnOf(id), *cell->formula);
   current_.reset();
+  if (value.IsDate()) FormatAsDate(*sheet, *cell);
   cell->value = std::move(value);
   cell->formula->isVolatile = currentVolatile_;
   if (currentVolatile_) volatile_.insert(id);
@@ -297,6 +298,16 @@ void Calculator::EvaluateCell(Pass& pass, CellId id) {
   if (std::find(pass.calculated.begin(), pass.calculated.end(), sheet->Id()) == pass.calculated.end()) {
     pass.calculated.push_back(sheet->Id());
   }
+}
+
+// A formula whose result is a date shows it as one, as the host formats a
+// cell on entry when its formula gives a date.
+void Calculator::FormatAsDate(EngineWorksheet& sheet, Cell& cell) {
+  EngineWorkbook* book = sheet.Book();
+  if (!book || book->Styles().Get(cell.style).numberFormat != "General") return;
+  CellFormat format = book->Styles().Get(cell.style);
+  format.numberFormat = core_.Locale().ShortDatePattern();
+  cell.style = book->Styles().Intern(format);
 }
 
 void Calculator::RaiseCalculateEvents(const std::vector<SheetId>& sheets) {

@@ -14,6 +14,7 @@
 #include "platform/excel/engine/TypedInput.h"
 #include "platform/excel/formula/FormulaParser.h"
 #include "platform/excel/formula/NameRules.h"
+#include "platform/excel/xlsx/ColumnWidth.h"
 
 namespace sumora::excel::engine {
 namespace {
@@ -46,8 +47,7 @@ bool IsKnownUnderline(int underline) {
 double WidthFor(const std::string& text, bool bold) {
   auto characters = static_cast<double>(formula::CharacterCount(text));
   if (characters == 0) return 0;
-  double width = characters * (bold ? 1.1 : 1.0) + 0.71;
-  return std::min(kMaxColumnWidth, std::round(width * 100) / 100);
+  return std::min(kMaxColumnWidth, xlsx::PixelAlignedWidth(characters * (bold ? 1.1 : 1.0) + 0.71));
 }
 
 }  // namespace
@@ -375,7 +375,9 @@ double EngineWorksheet::ColumnWidth(std::int32_t column) const {
   return found == columnWidths_.end() ? kStandardColumnWidth : found->second;
 }
 
-void EngineWorksheet::SetWidth(std::int32_t column, double width) { columnWidths_[column] = width; }
+void EngineWorksheet::SetWidth(std::int32_t column, double width) {
+  columnWidths_[column] = xlsx::PixelAlignedWidth(width);
+}
 
 void EngineWorksheet::SetColumnWidth(const CellArea& area, double width) {
   if (!(width >= 0 && width <= kMaxColumnWidth)) {

@@ -344,6 +344,7 @@ class Parser {
     if (token_.kind == TokenKind::Error && token_.error == base::ErrorValue::Ref) {
       Node node = MakeNode(NodeKind::Error);
       node.error = base::ErrorValue::Ref;
+      node.sheet = sheet;
       Advance();
       return Add(node);
     }

@@ -11,6 +11,7 @@
 #include "platform/excel/formula/FormulaParser.h"
 #include "platform/excel/formula/FormulaPrinter.h"
 #include "platform/excel/formula/NameRules.h"
+#include "platform/excel/xlsx/ColumnWidth.h"
 #include "platform/excel/xlsx/XmlParts.h"
 
 namespace sumora::excel::xlsx {
@@ -59,7 +60,8 @@ class SheetReader {
       if (!width) return;
       double value = width.as_double();
       if (!(value >= 0 && value <= kMaxColumnWidth)) return;
-      sheet_.columns.push_back({static_cast<std::int32_t>(first), static_cast<std::int32_t>(last), value});
+      sheet_.columns.push_back({static_cast<std::int32_t>(first), static_cast<std::int32_t>(last),
+                                WidthFromFile(value)});
     });
   }
 
@@ -95,6 +97,10 @@ class SheetReader {
     cell.style = style < styleCount_ ? style : 0;
     cell.value = Value(node, cell);
     cell.formula = Formula(Child(node, "f"), cell);
+    if (!cell.formula.empty() && cell.value.IsText()) {
+      // Writers that cannot mark an error result store its text instead.
+      if (auto error = ErrorLiteral(cell.value.AsText())) cell.value = *error;
+    }
     if (!cell.value.IsEmpty() || !cell.formula.empty() || cell.style != 0) {
       sheet_.cells.push_back(std::move(cell));
     }
@@ -126,6 +132,8 @@ class SheetReader {
     std::string_view trimmed = base::Trim(text);
     auto [end, error] = std::from_chars(trimmed.data(), trimmed.data() + trimmed.size(), number);
     if (error != std::errc{} || end != trimmed.data() + trimmed.size() || !std::isfinite(number)) {
+      // A formula's cached result only stands until it is recalculated.
+      if (Child(node, "f")) return ErrorLiteral(text).value_or(base::ErrorValue::Value);
       Fail("holds a number that cannot be read in cell " + Label(cell.row, cell.column) + ".");
     }
     return number;
@@ -138,13 +146,17 @@ class SheetReader {
     return text;
   }
 
-  static base::Variant ErrorOf(std::string_view text) {
+  static std::optional<base::ErrorValue> ErrorLiteral(std::string_view text) {
     for (auto error : {base::ErrorValue::Null, base::ErrorValue::Div0, base::ErrorValue::Value,
                        base::ErrorValue::Ref, base::ErrorValue::Name, base::ErrorValue::Num,
                        base::ErrorValue::NA}) {
       if (base::ErrorValueText(error) == text) return error;
     }
-    return base::ErrorValue::Value;
+    return std::nullopt;
+  }
+
+  static base::Variant ErrorOf(std::string_view text) {
+    return ErrorLiteral(text).value_or(base::ErrorValue::Value);
   }
 
   std::string Formula(const pugi::xml_node& f, const CellData& cell) {

@@ -20,6 +20,8 @@ constexpr const char* kNotAZip = "The file is not an .xlsx workbook (it is not a
 }  // namespace
 
 ZipReader ZipReader::FromFile(const std::filesystem::path& path) {
+  std::error_code sizeError;
+  if (std::filesystem::file_size(path, sizeError) == 0 && !sizeError) Fail(kNotAZip);
   int error = 0;
   zip_t* archive = zip_open(path.c_str(), ZIP_RDONLY, &error);
   if (!archive) {
@@ -30,6 +32,7 @@ ZipReader ZipReader::FromFile(const std::filesystem::path& path) {
 }
 
 ZipReader ZipReader::FromMemory(std::string_view bytes) {
+  if (bytes.empty()) Fail(kNotAZip);  // the library would take it for an empty archive
   zip_error_t error;
   zip_error_init(&error);
   zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
