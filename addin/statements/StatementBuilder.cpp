@@ -114,7 +114,7 @@ void StatementBuilder::ClearSheet() {
 }
 
 void StatementBuilder::WriteHeaderBlock(std::string_view companyName) {
-  Write(1, 1, companyName);
+  Write(1, 1, host::ReportTextInput(companyName));
   Write(1, 2, host::ReportTextInput(report_.Title()));
   if (isBalanceSheet_) {
     Write(2, 1, "As of");
