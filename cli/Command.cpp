@@ -30,8 +30,8 @@ void PrintOverview(std::ostream& out, const std::vector<Verb>& verbs) {
 }  // namespace
 
 int RunCommand(std::span<const std::string> words, std::ostream& out, std::ostream& err) {
-  CommandContext context{base::ResolveDataFolder(base::ProcessEnv), false, out, err,
-                         ::isatty(STDERR_FILENO) != 0};
+  CommandContext context{base::ProcessEnv, base::ResolveDataFolder(base::ProcessEnv), false, out,
+                         err, ::isatty(STDERR_FILENO) != 0, ::isatty(STDOUT_FILENO) != 0};
   auto verbs = AllVerbs();
   std::size_t at = 0;
   for (; at < words.size(); ++at) {

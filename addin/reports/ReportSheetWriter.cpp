@@ -50,7 +50,9 @@ ReportSheetWriter::ReportSheetWriter(const base::Locale& locale, const ledger::G
 
 void ReportSheetWriter::Write(std::string_view companyFilePath) {
   ClearSheet(dataSheet_);
-  RetireEarlierRowNames();
+  // A refresh writes without the linked sheet, whose formulas read the names
+  // an earlier write gave the rows: rows named before are named again.
+  if (RetireEarlierRowNames()) createRowNames_ = true;
   if (linkedSheet_) ClearSheet(*linkedSheet_);
   WriteHeadingLines();
   WriteColumnHeadings();
@@ -68,13 +70,17 @@ void ReportSheetWriter::ClearSheet(excel::Worksheet& sheet) {
 // Names of rows that the new report no longer has would otherwise point at
 // whatever lands in their old cells; they wait on B1 until a write reuses
 // them. Only this sheet's own row names are touched.
-void ReportSheetWriter::RetireEarlierRowNames() {
+bool ReportSheetWriter::RetireEarlierRowNames() {
   auto names = dataSheet_.Parent()->Names();
   std::string retired = "=" + dataSheetReference_ + "$B$1";
+  bool any = false;
   for (std::int64_t i = 1; i <= names->Count(); ++i) {
     auto name = names->Item(i);
-    if (IsEarlierRowName(*name)) name->SetRefersTo(retired);
+    if (!IsEarlierRowName(*name)) continue;
+    name->SetRefersTo(retired);
+    any = true;
   }
+  return any;
 }
 
 // A row name of an earlier write: workbook-level, the sheet key followed by

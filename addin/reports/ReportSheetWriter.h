@@ -39,7 +39,8 @@ class ReportSheetWriter {
 
  private:
   void ClearSheet(excel::Worksheet& sheet);
-  void RetireEarlierRowNames();
+  // Whether the sheet had row names of an earlier write.
+  bool RetireEarlierRowNames();
   bool IsEarlierRowName(const excel::Name& name) const;
   void WriteHeadingLines();
   void WriteColumnHeadings();

@@ -5,8 +5,8 @@ namespace sumora::cli {
 
 std::vector<Verb> AllVerbs() {
   return {
-      DemoVerb(),
-      VersionVerb(),
+      QbVerb(),   CompaniesVerb(), EvalVerb(),    RecalcVerb(), ShowVerb(),
+      StatementVerb(), ImportVerb(), RefreshVerb(), DemoVerb(),  VersionVerb(),
   };
 }
 
