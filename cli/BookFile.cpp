@@ -32,11 +32,7 @@ BookFile BookFile::Open(excel::Application& app, const std::filesystem::path& pa
   if (std::filesystem::is_directory(absolute, error)) {
     Fail(base::kErrPathFileAccess, path.string() + " is a folder, not a workbook");
   }
-  try {
-    return BookFile(app.Workbooks()->Open(absolute.string()), absolute, false);
-  } catch (const base::AppError& failure) {
-    Fail(failure.number(), "cannot open " + path.string() + ": " + failure.description());
-  }
+  return BookFile(app.Workbooks()->Open(absolute.string()), absolute, false);
 }
 
 BookFile BookFile::OpenOrCreate(excel::Application& app, const std::filesystem::path& path) {
@@ -77,7 +73,11 @@ std::shared_ptr<excel::Worksheet> BookFile::SheetOrNew(std::string_view name) {
   }
   auto sheet = firstSheetUnused_ ? TakeFirstSheet()
                                  : sheets->AddAfter(sheets->Item(sheets->Count()));
-  sheet->SetName(name);
+  try {
+    sheet->SetName(name);
+  } catch (const base::AppError& failure) {
+    Fail(failure.number(), "cannot name a sheet '" + std::string(name) + "': " + failure.description());
+  }
   return sheet;
 }
 

@@ -1,24 +1,26 @@
 #include "cli/CellText.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
 namespace sumora::cli {
 
-std::string PlainNumber(double value) {
+std::string PlainNumber(double value, int significantDigits) {
   if (!std::isfinite(value)) return "#NUM!";  // the spreadsheet keeps no such number
   if (value == 0) return "0";
-  // Fifteen significant digits as "d.dddddddddddddde+x", then the decimal
-  // point moved by hand so that no exponent appears.
-  char buffer[40];
-  std::snprintf(buffer, sizeof buffer, "%.14e", value);
+  // The significant digits as "d.dddde+x", then the decimal point moved by
+  // hand so that no exponent appears.
+  char buffer[48];
+  std::snprintf(buffer, sizeof buffer, "%.*e", std::clamp(significantDigits, 1, 17) - 1, value);
   std::string text = buffer;
   bool negative = text.front() == '-';
   if (negative) text.erase(0, 1);
   std::size_t e = text.find('e');
   int exponent = std::atoi(text.c_str() + e + 1);
-  std::string digits = text.substr(0, 1) + text.substr(2, e - 2);
+  std::string digits = text.substr(0, e);
+  std::erase(digits, '.');
   while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
   int pointAt = exponent + 1;  // digits before the decimal point
   std::string result;

@@ -14,6 +14,7 @@ namespace sumora::cli {
 namespace {
 
 constexpr std::size_t kWidestColumn = 40;
+constexpr int kGeneralDigits = 10;
 
 using Cell = TableCell;
 
@@ -29,6 +30,16 @@ std::vector<std::vector<Cell>> ReadGrid(excel::Worksheet& sheet, Read read) {
     }
   }
   return grid;
+}
+
+// What the cell shows. A number in the General format shows as many digits
+// as fit a cell, at most ten, not the fifteen it keeps (-9196.66, not
+// -9196.65999999992).
+std::string ShownText(const excel::Range& range, const base::Variant& value) {
+  if (value.IsDouble() && range.NumberFormat() == "General") {
+    return PlainNumber(value.AsDouble(), kGeneralDigits);
+  }
+  return range.Text();
 }
 
 std::string CsvField(const std::string& text) {
@@ -57,8 +68,9 @@ void PrintSheetTable(excel::Worksheet& sheet, std::ostream& out, TableStyle styl
   auto grid = ReadGrid(sheet, [&](const excel::Range& range) {
     std::string formula = range.Formula();
     bool isFormula = !formula.empty() && formula.front() == '=';
-    Cell cell{style.formulas ? formula : range.Text(), false, range.Font().Bold()};
-    cell.rightAligned = !(style.formulas && isFormula) && range.Value().IsNumeric();
+    base::Variant value = range.Value();
+    Cell cell{style.formulas ? formula : ShownText(range, value), false, range.Font().Bold()};
+    cell.rightAligned = !(style.formulas && isFormula) && value.IsNumeric();
     cell.text = Shortened(cell.text, kWidestColumn);
     return cell;
   });

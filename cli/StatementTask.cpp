@@ -4,6 +4,7 @@
 #include "addin/host/CompanyFileSwitch.h"
 #include "addin/statements/StatementBuilder.h"
 #include "base/AppError.h"
+#include "cli/FailedFunctionCells.h"
 #include "platform/ledger/LedgerCodes.h"
 #include "platform/ledger/QBConnection.h"
 
@@ -82,6 +83,9 @@ std::shared_ptr<excel::Worksheet> BuildStatement(SumoraHost& host, BookFile& boo
                                     request.budget && !request.balanceSheet,
                                     request.balanceSheet);
   progress.Clear();
+  FailedFunctionCells failed;
+  failed.Scan(*sheet, host.Locale());
+  if (auto failure = failed.Describe()) Fail(base::kErrApplicationDefined, *failure);
   return sheet;
 }
 

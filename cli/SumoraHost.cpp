@@ -84,7 +84,7 @@ SumoraHost::SumoraHost(const CommandContext& context)
       ui_(context.err, progress_) {
   base::Clock& clock = noWait_ ? static_cast<base::Clock&>(noWaitClock_) : systemClock_;
   process_ = std::make_unique<host::AddinProcess>(
-      host::AddinPorts{clock, base::UsEnglishLocale(), ui_, dataFolder_.string(), ProgramFolder(),
+      host::AddinPorts{clock, HostLocale(), ui_, dataFolder_.string(), ProgramFolder(),
                        nullptr});
   process_->ledger = std::make_shared<ledger::LedgerContext>(
       ledger::sim::MakeSimulatedBackend(dataFolder_.string()), dataFolder_.string());
@@ -106,6 +106,8 @@ SumoraHost::~SumoraHost() {
     err_ << "sumora: skipped " << seconds << " s of waits (--no-wait)\n";
   }
 }
+
+const base::Locale& SumoraHost::HostLocale() { return base::UsEnglishLocale(); }
 
 company::smCompanies& SumoraHost::Companies() { return company::ProcessCompanies(*process_); }
 

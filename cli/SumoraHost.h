@@ -33,6 +33,9 @@ class SumoraHost {
   SumoraHost(const SumoraHost&) = delete;
   SumoraHost& operator=(const SumoraHost&) = delete;
 
+  // The locale of every run: the user's dates and numbers read as in US English.
+  static const base::Locale& HostLocale();
+
   host::AddinProcess& Process() { return *process_; }
   excel::Application& App() { return *process_->excelApp; }
   company::smCompanies& Companies();

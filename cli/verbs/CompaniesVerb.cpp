@@ -37,14 +37,12 @@ void List(SumoraHost& host, CommandContext& context) {
 
 void Add(SumoraHost& host, CommandContext& context, const Args& args) {
   const auto& words = args.positional();
-  if (words.size() != 3) throw UsageError("companies add needs NAME and FILE");
   auto company = ConfigureCompany(host, words[1], words[2], args.Value("--budget").value_or(""));
   context.out << "Added company '" << company->Name() << "' (" << company->QBWPath() << ").\n";
 }
 
 void Remove(SumoraHost& host, CommandContext& context, const Args& args) {
   const auto& words = args.positional();
-  if (words.size() != 2) throw UsageError("companies remove needs NAME");
   context.out << "Removed company '" << RemoveCompany(host, words[1]) << "'.\n";
 }
 
@@ -56,8 +54,11 @@ int RunCompanies(CommandContext& context, const std::vector<std::string>& words)
     throw UsageError("unknown action '" + action + "'");
   }
   if (args.Value("--budget") && action != "add") throw UsageError("--budget goes with add only");
-  if (action == "list" && args.positional().size() != 1) {
-    throw UsageError("companies list takes no arguments");
+  std::size_t expected = action == "add" ? 3 : action == "remove" ? 2 : 1;
+  if (args.positional().size() != expected) {
+    throw UsageError(action == "add"      ? "add needs NAME and FILE"
+                     : action == "remove" ? "remove needs NAME"
+                                          : "list takes no arguments");
   }
   SumoraHost host(context);
   if (action == "list") {

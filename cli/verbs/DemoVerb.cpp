@@ -35,9 +35,9 @@ constexpr const char* kUsage =
     "default a new folder demo-<date>-<time> under the current one): the\n"
     "accounting program started with the sample company open, the worksheet\n"
     "functions registered with SumoraReg /REGISTER, both sample companies\n"
-    "configured, a 2013 Profit & Loss with budget column and a Balance Sheet as\n"
-    "of 12/31/2013 built as formula statements, a transaction-detail report\n"
-    "imported with a linked sheet and refreshed, all in one workbook; then the\n"
+    "configured, a transaction-detail report imported with a linked sheet and\n"
+    "refreshed, a 2013 Profit & Loss with budget column and a Balance Sheet as of\n"
+    "12/31/2013 built as formula statements, all in one workbook; then the\n"
     "Profit & Loss as a table. The waits of company-file switching are recorded,\n"
     "not slept (as with --no-wait).\n";
 
@@ -157,8 +157,10 @@ void Tour::Run() {
     SumoraHost host(hostContext);
     ConfigureCompanies(host);
     BookFile book = BookFile::OpenOrCreate(host.App(), folder_ / kWorkbookName);
-    BuildStatements(host, book);
+    // The report goes in first: once the statements are there, every cell
+    // written recalculates their volatile worksheet functions.
     ImportAndRefresh(host, book);
+    BuildStatements(host, book);
     book.Sheet(kProfitAndLossSheet)->Activate();
     book.Save();
     Step("Saved " + book.Path().string());
@@ -193,6 +195,15 @@ void Tour::ConfigureCompanies(SumoraHost& host) {
 
 void Tour::BuildStatements(SumoraHost& host, BookFile& book) {
   std::string company = host.Companies().Item(1)->Name();
+  // The Balance Sheet first, as its worksheet functions are not volatile.
+  StatementRequest balanceSheet;
+  balanceSheet.company = company;
+  balanceSheet.balanceSheet = true;
+  balanceSheet.to = base::Date::FromYmd(2013, 12, 31);
+  balanceSheet.sheet = kBalanceSheetSheet;
+  BuildStatement(host, book, balanceSheet);
+  Step("Balance Sheet as of 12/31/2013 on sheet '" + std::string(kBalanceSheetSheet) + "'");
+
   StatementRequest profitAndLoss;
   profitAndLoss.company = company;
   profitAndLoss.from = base::Date::FromYmd(2013, 1, 1);
@@ -202,14 +213,6 @@ void Tour::BuildStatements(SumoraHost& host, BookFile& book) {
   BuildStatement(host, book, profitAndLoss);
   Step("Profit & Loss 1/1/2013 - 12/31/2013 with budget column on sheet '" +
        std::string(kProfitAndLossSheet) + "'");
-
-  StatementRequest balanceSheet;
-  balanceSheet.company = company;
-  balanceSheet.balanceSheet = true;
-  balanceSheet.to = base::Date::FromYmd(2013, 12, 31);
-  balanceSheet.sheet = kBalanceSheetSheet;
-  BuildStatement(host, book, balanceSheet);
-  Step("Balance Sheet as of 12/31/2013 on sheet '" + std::string(kBalanceSheetSheet) + "'");
 }
 
 void Tour::ImportAndRefresh(SumoraHost& host, BookFile& book) {

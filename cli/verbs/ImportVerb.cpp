@@ -48,9 +48,9 @@ int RunImport(CommandContext& context, const std::vector<std::string>& words) {
     throw UsageError("the data sheet and the linked sheet must differ");
   }
   request.classCode = args.Value("--class").value_or("");
+  request.from = DateOption(args, "--from", SumoraHost::HostLocale());
+  request.to = DateOption(args, "--to", SumoraHost::HostLocale());
   SumoraHost host(context);
-  request.from = DateOption(args, "--from", host.Locale());
-  request.to = DateOption(args, "--to", host.Locale());
   BookFile book = BookFile::OpenOrCreate(host.App(), args.positional()[0]);
   auto rows = ImportReport(host, book, request);
   book.Save();

@@ -1,5 +1,6 @@
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <ostream>
 
 #include "cli/Args.h"
@@ -46,55 +47,61 @@ std::uint32_t ErrorCode(std::string text) {
   return static_cast<std::uint32_t>(code);
 }
 
-void PlanFault(ledger::sim::QuickBooksControl& program, const std::vector<std::string>& words) {
-  if (words.size() < 2) throw UsageError("qb fail needs an error CODE");
+std::function<void(ledger::sim::QuickBooksControl&)> ReadFault(const std::vector<std::string>& words) {
+  if (words.size() < 2) throw UsageError("fail needs an error CODE");
   auto code = ErrorCode(words[1]);
-  auto count = words.size() > 2 ? WholeNumber("COUNT", words[2], 0, 1'000'000) : 1;
+  auto count = static_cast<std::int32_t>(
+      words.size() > 2 ? WholeNumber("COUNT", words[2], 0, 1'000'000) : 1);
   std::string description;
   for (std::size_t i = 3; i < words.size(); ++i) {
     description += (i > 3 ? " " : "") + words[i];
   }
-  program.PlanFault(code, static_cast<std::int32_t>(count), description);
+  return [=](ledger::sim::QuickBooksControl& program) {
+    program.PlanFault(code, count, description);
+  };
 }
 
-void Change(ledger::sim::QuickBooksControl& program, const Args& args) {
-  const auto& words = args.positional();
+using Change = std::function<void(ledger::sim::QuickBooksControl&)>;
+
+// What the words ask of the program, checked before anything is touched.
+Change ReadChange(const std::vector<std::string>& words) {
   const std::string& action = words[0];
   auto expect = [&](std::size_t count) {
-    if (words.size() != count) throw UsageError("wrong number of arguments for qb " + action);
+    if (words.size() != count) throw UsageError("wrong number of arguments for " + action);
   };
-  if (action == "start") {
+  if (action == "status") {
     expect(1);
-    program.Start();
-  } else if (action == "quit") {
+    return [](auto&) {};
+  }
+  if (action == "start" || action == "quit" || action == "close") {
     expect(1);
-    program.Quit();
-  } else if (action == "open") {
+    if (action == "start") return [](auto& program) { program.Start(); };
+    if (action == "quit") return [](auto& program) { program.Quit(); };
+    return [](auto& program) { program.CloseFile(); };
+  }
+  if (action == "open") {
     expect(2);
-    program.OpenFile(std::filesystem::absolute(words[1]).lexically_normal().string());
-  } else if (action == "close") {
-    expect(1);
-    program.CloseFile();
-  } else if (action == "login") {
+    std::string file = std::filesystem::absolute(words[1]).lexically_normal().string();
+    return [file](auto& program) { program.OpenFile(file); };
+  }
+  if (action == "login") {
     expect(2);
     if (words[1] != "admin" && words[1] != "user") {
-      throw UsageError("qb login takes admin or user, not '" + words[1] + "'");
+      throw UsageError("login takes admin or user, not '" + words[1] + "'");
     }
-    program.LogIn(words[1] == "admin");
-  } else if (action == "fail") {
-    PlanFault(program, words);
-  } else if (action != "status") {
-    throw UsageError("unknown action '" + action + "'");
-  } else {
-    expect(1);
+    bool administrator = words[1] == "admin";
+    return [administrator](auto& program) { program.LogIn(administrator); };
   }
+  if (action == "fail") return ReadFault(words);
+  throw UsageError("unknown action '" + action + "'");
 }
 
 int RunQb(CommandContext& context, const std::vector<std::string>& words) {
   Args args(words, {}, {});
   args.ExpectPositionals(1, 64);
+  Change change = ReadChange(args.positional());
   ledger::sim::QuickBooksControl program(PrepareDataFolder(context.dataFolder));
-  Change(program, args);
+  change(program);
   context.out << program.StatusText();
   return 0;
 }

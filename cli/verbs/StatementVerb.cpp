@@ -59,8 +59,8 @@ int RunStatement(CommandContext& context, const std::vector<std::string>& words)
   Args args(words, {"--company", "--from", "--to", "--as-of", "--class", "--sheet"},
             {"--pl", "--bs", "--subclasses", "--budget", "--active-only"});
   args.ExpectPositionals(1, 1);
+  StatementRequest request = ReadRequest(args, SumoraHost::HostLocale());
   SumoraHost host(context);
-  StatementRequest request = ReadRequest(args, host.Locale());
   BookFile book = BookFile::OpenOrCreate(host.App(), args.positional()[0]);
   auto sheet = BuildStatement(host, book, request);
   book.Save();
