@@ -12,9 +12,9 @@ bool IsContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) 
 
 std::string Padded(const TableCell& cell, std::size_t width, bool bold) {
   std::string padding(width - std::min(width, TextWidth(cell.text)), ' ');
-  std::string text = cell.rightAligned ? padding + cell.text : cell.text + padding;
-  if (!bold || !cell.bold || cell.text.empty()) return text;
-  return std::string(kBoldOn) + text + std::string(kBoldOff);
+  std::string text = cell.text;
+  if (bold && cell.bold && !text.empty()) text = std::string(kBoldOn) + text + std::string(kBoldOff);
+  return cell.rightAligned ? padding + text : text + padding;
 }
 
 }  // namespace
