@@ -21,7 +21,7 @@ std::filesystem::path Absolute(const std::filesystem::path& path) {
 }  // namespace
 
 BookFile::BookFile(std::shared_ptr<excel::Workbook> book, std::filesystem::path path, bool isNew)
-    : book_(std::move(book)), path_(std::move(path)), isNew_(isNew), firstSheetUnused_(isNew) {}
+    : book_(std::move(book)), path_(std::move(path)), firstSheetUnused_(isNew) {}
 
 BookFile BookFile::Open(excel::Application& app, const std::filesystem::path& path) {
   auto absolute = Absolute(path);

@@ -21,7 +21,6 @@ class BookFile {
 
   excel::Workbook& Book() { return *book_; }
   const std::filesystem::path& Path() const { return path_; }
-  bool IsNew() const { return isNew_; }
 
   // The sheet of that name; AppError when the workbook has none.
   std::shared_ptr<excel::Worksheet> Sheet(std::string_view name);
@@ -44,7 +43,6 @@ class BookFile {
 
   std::shared_ptr<excel::Workbook> book_;
   std::filesystem::path path_;
-  bool isNew_;
   bool firstSheetUnused_;
 };
 

@@ -168,6 +168,12 @@ TEST_F(Command, CompanyChangesThatCannotBeMadeChangeNothing) {
 }
 
 TEST_F(Command, EvalPrintsWhatTheCellWouldHold) {
+  // The first run registers the worksheet functions and can call them at once.
+  EXPECT_EQ(Must({"eval", "=GLEcho(\"first run\")"}).out, "first run\n");
+  EXPECT_NE(ReadFile(Home() / "registry.reg")
+                .find("[HKEY_CURRENT_USER\\Software\\Microsoft\\Office\\14.0\\Excel\\Options]\r\n"
+                      "\"OPEN\"=\"/A \\\"Sumora.QBFunctions\\\"\""),
+            std::string::npos);
   ConfigureSampleCompany();
   struct Case {
     std::string formula;
@@ -181,7 +187,7 @@ TEST_F(Command, EvalPrintsWhatTheCellWouldHold) {
       {"=\"a\"&\"b\"", "ab"},
       {"=1/0", "#DIV/0!"},
       {"=NoSuchFunction(1)", "#NAME?"},
-      {"=GLEcho(\"first run\")", "first run"},
+      {"=GLEcho(\"again\")", "again"},
       {"=GLActual(\"4010 · Retail\",\"1/1/2013\",\"12/31/2013\",\"Harbor Lane Cycles\")",
        "545691.61"},
       {"=GLActual(\"Retail\",\"jan\",\"13\",\"Nobody\")", "#Invalid Company"},

@@ -42,6 +42,10 @@ TEST_F(WorkbookVerbs, StatementsAreBuiltRecalculatedAndShown) {
   RunResult balance = Must({"statement", "book.xlsx", "--company", kSampleName, "--bs", "--as-of",
                             "2013-12-31", "--active-only"});
   EXPECT_EQ(balance.out, "Balance Sheet of Harbor Lane Cycles on sheet 'Sheet1' of book.xlsx.\n");
+  // Active accounts only: the prepaid insurance, nil at the year's end, is left out.
+  std::string balances = Csv("book.xlsx", "Sheet1");
+  EXPECT_NE(balances.find("1300 \u00b7 Inventory Asset"), std::string::npos);
+  EXPECT_EQ(balances.find("1350 \u00b7 Prepaid Insurance"), std::string::npos);
 
   std::string values = Csv("book.xlsx", "P&L");
   EXPECT_EQ(Line(values, 1), "Harbor Lane Cycles,Profit & Loss,\r");
