@@ -14,6 +14,8 @@ std::string_view Label(const ledger::ReportRow& row) {
   return cells.Count() >= 1 ? std::string_view(cells.Item(1).Value()) : std::string_view();
 }
 
+constexpr std::string_view kNetIncomeLabel = "Net Income";
+
 void KeepFirst(std::int32_t& slot, std::int32_t position) {
   if (slot == 0) slot = position;
 }
@@ -31,6 +33,10 @@ ReportRowIndex::ReportRowIndex(const ledger::ReportRows& rows) : rowCount_(rows.
   for (std::int32_t i = 1; i <= rowCount_; ++i) {
     const auto& row = rows.Item(i);
     if (row.RowKind() == ledger::kTotalRow) lastTotalRow_ = i;
+    if (row.RowKind() == ledger::kDataRow && row.RowAccount().empty() &&
+        Label(row) == kNetIncomeLabel) {
+      KeepFirst(netIncomeLine_, i);
+    }
     if (row.RowKind() == ledger::kDataRow || row.RowKind() == ledger::kSubtotalRow) {
       AddAccountRow(row, i);
     }

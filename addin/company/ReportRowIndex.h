@@ -37,6 +37,9 @@ class ReportRowIndex {
   // The last report total row (the "Net Income" of a profit-and-loss report),
   // or 0 when there is none.
   std::int32_t LastTotalRow() const { return lastTotalRow_; }
+  // The first data row labelled "Net Income" that names no account (the
+  // balance sheet's line for the current year's profit), or 0.
+  std::int32_t NetIncomeLine() const { return netIncomeLine_; }
   // The number of rows indexed, to tell whether the report was run again.
   std::int32_t RowCount() const { return rowCount_; }
 
@@ -78,6 +81,7 @@ class ReportRowIndex {
   RowsByKey byNumber_;  // rows whose account text carries a number
   RowsByKey byName_;    // the others, by plain full name
   std::int32_t lastTotalRow_ = 0;
+  std::int32_t netIncomeLine_ = 0;
   std::int32_t rowCount_ = 0;
   std::vector<Remembered> remembered_;  // by position in the chart
 };

@@ -307,6 +307,10 @@ base::Currency smCompany::GLBalance(std::string_view account, base::Date endDate
                                     bool includeSubAccounts) {
   ReportCacheEntry* entry = balanceSheetCache_.Find({}, endDate, "", "");
   if (!entry) entry = &AddBalanceSheet(endDate);
+  if (account == kNetIncomeAccount) {
+    return ReportRowIndex::RowAmount(entry->report->Rows(), RowIndex(*entry).NetIncomeLine(),
+                                     process_.locale());
+  }
   return AccountAmount(*entry, account, includeSubAccounts);
 }
 

@@ -113,7 +113,8 @@ class smCompany {
 
   // The account's ending balance at `endDate`, from the first cached balance
   // sheet of that date (run when there is none); 0 when the report shows the
-  // account nowhere.
+  // account nowhere. "Net Income" gives the balance sheet's net income line,
+  // the year's profit so far, so that a statement built from it foots.
   base::Currency GLBalance(std::string_view account, base::Date endDate, bool includeSubAccounts);
   // The account's activity over the dates, for a class code as GetPLReport
   // takes it (compared exactly with the cached ones); "Net Income" gives the

@@ -137,6 +137,10 @@ TEST_F(QBFunctionsTest, AmountsComeFromTheCompanyWithTheSuffixRules) {
   EXPECT_EQ(functions->GLActual("Sales", "jan", "13", kSample), Variant(actual("Sales")));
   EXPECT_EQ(actual("Sales", "Retail:"), Sample().GLActual("Sales", jan1, jan31, "Retail:", true));
   EXPECT_EQ(actual("Net Income"), Sample().GLActual("Net Income", jan1, jan31, "", true));
+  // The balance sheet's Net Income line is the year's profit so far.
+  EXPECT_EQ(functions->GLBalance("Net Income", "3/31/2013", kSample),
+            functions->GLActual("Net Income", "1/1/2013", "3/31/2013", kSample));
+  EXPECT_NE(functions->GLBalance("Net Income", "3/31/2013", kSample), Variant(Currency()));
   EXPECT_EQ(functions->GLBalance("Checking", "12/31/2013", kSample),
             Variant(Sample().GLBalance("Checking", Date::FromYmd(2013, 12, 31), true)));
 }
