@@ -21,30 +21,35 @@ enum : std::uint8_t { kDirty = 0, kEvaluating = 1, kDone = 2 };
 
 }  // namespace
 
-// The bookkeeping of one recalculation.
+// The bookkeeping of one recalculation. The state of each marked formula
+// lives in its cell (Cell::pass and passState), so the pass needs no table
+// of its own.
 struct Calculator::Pass {
-  std::unordered_map<CellId, std::uint8_t> state;
-  std::vector<CellId> order;
+  std::uint64_t id;
+  std::vector<std::pair<CellId, Cell*>> order;  // the marked formula cells
   std::unordered_set<CellId> circular;
   std::vector<SheetId> calculated;
+  // Scratch of the depth-first walk, kept from one start to the next.
+  std::vector<std::pair<CellId, Cell*>> precedents;
 };
 
 Calculator::Calculator(EngineCore& core)
     : core_(core), index_([this](CellId id, std::uint64_t generation) {
-        const FormulaCell* formula = FormulaAt(id);
-        return formula && formula->generation == generation;
+        const Cell* cell = FormulaAt(id);
+        return cell && cell->generation == generation;
       }) {}
 
-FormulaCell* Calculator::FormulaAt(CellId id) const {
+Cell* Calculator::FormulaAt(CellId id) const {
   EngineWorksheet* sheet = core_.Sheet(SheetOf(id));
   if (!sheet) return nullptr;
   Cell* cell = sheet->Store().Find(RowOf(id), ColumnOf(id));
-  return cell ? cell->formula.get() : nullptr;
+  return cell && cell->formula ? cell : nullptr;
 }
 
 void Calculator::Link(const EngineWorksheet& sheet, std::int32_t row, std::int32_t column,
-                      FormulaCell& formula) {
-  formula.generation = nextGeneration_++;
+                      Cell& cell) {
+  FormulaCell& formula = *cell.formula;
+  cell.generation = nextGeneration_++;
   formula.sheets.clear();
   formula.precedents.clear();
   formula.names.clear();
@@ -65,7 +70,7 @@ void Calculator::Link(const EngineWorksheet& sheet, std::int32_t row, std::int32
       }
     }
   }
-  index_.Register(MakeCellId(sheet.Id(), row, column), formula);
+  index_.Register(MakeCellId(sheet.Id(), row, column), cell.generation, formula);
 }
 
 void Calculator::AddNamePrecedents(const EngineWorksheet& scope, std::string_view text,
@@ -100,9 +105,9 @@ void Calculator::CellsChanged(const std::vector<CellId>& formulas, const std::ve
 void Calculator::NameChanged(std::string_view name) {
   std::vector<CellId> seeds;
   index_.ForEachNameReader(base::ToUpperAscii(name), [&](CellId id) {
-    FormulaCell* formula = FormulaAt(id);
-    if (!formula) return;
-    Link(*core_.Sheet(SheetOf(id)), RowOf(id), ColumnOf(id), *formula);
+    Cell* cell = FormulaAt(id);
+    if (!cell) return;
+    Link(*core_.Sheet(SheetOf(id)), RowOf(id), ColumnOf(id), *cell);
     seeds.push_back(id);
   });
   Recalculate(seeds, {}, {});
@@ -166,16 +171,16 @@ void Calculator::Volatile(bool isVolatile) {
 void Calculator::Recalculate(const std::vector<CellId>& seeds, const std::vector<CellId>& values,
                              std::vector<SheetId> calculated) {
   if (busy_) return;  // a change made while calculating is refused before it gets here
-  Pass pass;
+  Pass pass{++lastPass_, {}, {}, std::move(calculated), {}};
   {
     busy_ = true;
     struct BusyGuard {
       bool& busy;
       ~BusyGuard() { busy = false; }
     } guard{busy_};
-    Mark(pass, seeds, values, std::move(calculated));
-    for (CellId id : pass.order) {
-      if (pass.state[id] == kDirty) EvaluateFrom(pass, id);
+    Mark(pass, seeds, values);
+    for (const auto& [id, cell] : pass.order) {
+      if (cell->passState == kDirty) EvaluateFrom(pass, id, *cell);
     }
   }
   RaiseCalculateEvents(pass.calculated);
@@ -183,88 +188,99 @@ void Calculator::Recalculate(const std::vector<CellId>& seeds, const std::vector
 
 // Marks the seeds, every volatile formula and, transitively, the readers of
 // whatever changed.
-void Calculator::Mark(Pass& pass, const std::vector<CellId>& seeds,
-                      const std::vector<CellId>& values, std::vector<SheetId> calculated) {
-  pass.calculated = std::move(calculated);
+void Calculator::Mark(Pass& pass, const std::vector<CellId>& seeds, const std::vector<CellId>& values) {
   std::vector<CellId> queue(values);
-  auto mark = [&](CellId id) {
-    if (pass.state.contains(id) || !FormulaAt(id)) return;
+  queue.reserve(values.size() + seeds.size());
+  pass.order.reserve(seeds.size());
+  auto mark = [&](CellId id, std::optional<std::uint64_t> generation) {
+    Cell* cell = FormulaAt(id);
+    if (!cell || cell->pass == pass.id) return;
+    if (generation && cell->generation != *generation) return;  // a stale registration
     if (!core_.Sheet(SheetOf(id))->EnableCalculation()) {
       waiting_[SheetOf(id)].insert(id);
       return;
     }
-    pass.state.emplace(id, kDirty);
-    pass.order.push_back(id);
+    cell->pass = pass.id;
+    cell->passState = kDirty;
+    pass.order.emplace_back(id, cell);
     queue.push_back(id);
   };
-  for (CellId id : seeds) mark(id);
+  for (CellId id : seeds) mark(id, std::nullopt);
   for (CellId id : std::vector<CellId>(volatile_.begin(), volatile_.end())) {
-    const FormulaCell* formula = FormulaAt(id);
-    if (formula && formula->isVolatile) mark(id);
+    const Cell* cell = FormulaAt(id);
+    if (cell && cell->formula->isVolatile) mark(id, std::nullopt);
     else volatile_.erase(id);
   }
+  auto markReader = [&](CellId id, std::uint64_t generation) { mark(id, generation); };
   for (std::size_t i = 0; i < queue.size(); ++i) {
     CellId changed = queue[i];
-    index_.ForEachReader(SheetOf(changed), RowOf(changed), ColumnOf(changed), mark);
+    index_.ForEachReader(SheetOf(changed), RowOf(changed), ColumnOf(changed), markReader);
   }
 }
 
-std::vector<CellId> Calculator::DirtyPrecedents(const Pass& pass, CellId id) const {
-  std::vector<CellId> found;
-  const FormulaCell* formula = FormulaAt(id);
-  if (!formula) return found;
-  for (const PrecedentArea& precedent : formula->precedents) {
+// Appends the formulas marked by this pass that `formula` reads.
+void Calculator::AppendMarkedPrecedents(const Pass& pass, const FormulaCell& formula,
+                                        std::vector<std::pair<CellId, Cell*>>& out) const {
+  for (const PrecedentArea& precedent : formula.precedents) {
     const CellArea& area = precedent.area;
-    if (area.CellCount() <= static_cast<std::int64_t>(pass.state.size())) {
-      for (std::int32_t row = area.top; row <= area.bottom; ++row) {
-        for (std::int32_t column = area.left; column <= area.right; ++column) {
-          CellId cell = MakeCellId(precedent.sheet, row, column);
-          if (pass.state.contains(cell)) found.push_back(cell);
+    if (area.CellCount() > static_cast<std::int64_t>(pass.order.size())) {
+      for (const auto& entry : pass.order) {
+        CellId cell = entry.first;
+        if (SheetOf(cell) == precedent.sheet && area.Contains(RowOf(cell), ColumnOf(cell))) {
+          out.push_back(entry);
         }
       }
       continue;
     }
-    for (const auto& entry : pass.state) {
-      CellId cell = entry.first;
-      if (SheetOf(cell) == precedent.sheet && area.Contains(RowOf(cell), ColumnOf(cell))) {
-        found.push_back(cell);
+    EngineWorksheet* sheet = core_.Sheet(precedent.sheet);
+    if (!sheet) continue;
+    CellStore& store = sheet->Store();
+    store.ForEachIn(area, [&](std::int32_t row, std::int32_t column, const Cell& cell) {
+      if (cell.pass == pass.id && cell.formula) {
+        out.emplace_back(MakeCellId(precedent.sheet, row, column), store.Find(row, column));
       }
-    }
+    });
   }
-  return found;
 }
 
-// Depth-first over the dirty precedents with an explicit stack, so that a
-// long chain of formulas does not recurse; a precedent met again while it is
-// still on the stack closes a circle.
-void Calculator::EvaluateFrom(Pass& pass, CellId start) {
+// Depth-first over the marked precedents with an explicit stack (whose
+// precedent lists share one buffer), so that a long chain of formulas
+// neither recurses nor allocates per formula; a precedent met again while it
+// is still on the stack closes a circle.
+void Calculator::EvaluateFrom(Pass& pass, CellId start, Cell& startCell) {
   struct Frame {
     CellId id;
-    std::vector<CellId> precedents;
-    std::size_t next = 0;
+    Cell* cell;
+    std::size_t begin;
+    std::size_t next;
+    std::size_t end;
   };
   std::vector<Frame> stack;
-  auto push = [&](CellId id) {
-    pass.state[id] = kEvaluating;
-    stack.push_back({id, DirtyPrecedents(pass, id)});
+  auto& precedents = pass.precedents;
+  precedents.clear();
+  auto push = [&](CellId id, Cell& cell) {
+    cell.passState = kEvaluating;
+    std::size_t begin = precedents.size();
+    AppendMarkedPrecedents(pass, *cell.formula, precedents);
+    stack.push_back({id, &cell, begin, begin, precedents.size()});
   };
-  push(start);
+  push(start, startCell);
   while (!stack.empty()) {
     Frame& top = stack.back();
-    if (top.next < top.precedents.size()) {
-      CellId precedent = top.precedents[top.next++];
-      std::uint8_t state = pass.state[precedent];
-      if (state == kDirty) {
-        push(precedent);
-      } else if (state == kEvaluating) {
-        MarkCircle(pass, stack.size(), [&](std::size_t i) { return stack[i].id; }, precedent);
+    if (top.next < top.end) {
+      auto [id, cell] = precedents[top.next++];
+      if (cell->passState == kDirty) {
+        push(id, *cell);
+      } else if (cell->passState == kEvaluating) {
+        MarkCircle(pass, stack.size(), [&](std::size_t i) { return stack[i].id; }, id);
       }
       continue;
     }
-    CellId id = top.id;
+    Frame done = top;
     stack.pop_back();
-    EvaluateCell(pass, id);
-    pass.state[id] = kDone;
+    precedents.resize(done.begin);
+    EvaluateCell(pass, done.id, *done.cell);
+    done.cell->passState = kDone;
   }
 }
 
@@ -280,21 +296,22 @@ void Calculator::MarkCircle(Pass& pass, std::size_t depth,
   }
 }
 
-void Calculator::EvaluateCell(Pass& pass, CellId id) {
+void Calculator::EvaluateCell(Pass& pass, CellId id, Cell& cell) {
   EngineWorksheet* sheet = core_.Sheet(SheetOf(id));
-  Cell* cell = sheet ? sheet->Store().Find(RowOf(id), ColumnOf(id)) : nullptr;
-  if (!cell || !cell->formula) return;
+  if (!sheet || !cell.formula) return;
   current_ = id;
   currentVolatile_ = false;
-  base::Variant value = pass.circular.contains(id)
+  base::Variant value = !pass.circular.empty() && pass.circular.contains(id)
                             ? base::Variant(0.0)
-                            : Evaluator(core_).Evaluate(*sheet, RowOf(id), ColumnOf(id), *cell->formula);
+                            : Evaluator(core_).Evaluate(*sheet, RowOf(id), ColumnOf(id), *cell.formula);
   current_.reset();
-  if (value.IsDate()) FormatAsDate(*sheet, *cell);
-  cell->value = std::move(value);
-  cell->formula->isVolatile = currentVolatile_;
-  if (currentVolatile_) volatile_.insert(id);
-  else volatile_.erase(id);
+  if (value.IsDate()) FormatAsDate(*sheet, cell);
+  cell.value = std::move(value);
+  if (cell.formula->isVolatile != currentVolatile_) {
+    cell.formula->isVolatile = currentVolatile_;
+    if (currentVolatile_) volatile_.insert(id);
+    else volatile_.erase(id);
+  }
   if (std::find(pass.calculated.begin(), pass.calculated.end(), sheet->Id()) == pass.calculated.end()) {
     pass.calculated.push_back(sheet->Id());
   }

@@ -28,8 +28,7 @@ class Calculator {
 
   // Resolves a formula's sheets and names into the areas it reads and
   // registers it as their reader; bumps its generation.
-  void Link(const EngineWorksheet& sheet, std::int32_t row, std::int32_t column,
-            FormulaCell& formula);
+  void Link(const EngineWorksheet& sheet, std::int32_t row, std::int32_t column, Cell& cell);
 
   // Formulas written and constants changed.
   void CellsChanged(const std::vector<CellId>& formulas, const std::vector<CellId>& values);
@@ -53,22 +52,24 @@ class Calculator {
   struct Pass;
   void Recalculate(const std::vector<CellId>& seeds, const std::vector<CellId>& values,
                    std::vector<SheetId> calculated);
-  FormulaCell* FormulaAt(CellId id) const;
+  // The cell at `id` when it holds a formula.
+  Cell* FormulaAt(CellId id) const;
   void AddNamePrecedents(const EngineWorksheet& scope, std::string_view text,
                          FormulaCell& formula, int depth);
-  void Mark(Pass& pass, const std::vector<CellId>& seeds, const std::vector<CellId>& values,
-            std::vector<SheetId> calculated);
-  std::vector<CellId> DirtyPrecedents(const Pass& pass, CellId id) const;
-  void EvaluateFrom(Pass& pass, CellId start);
+  void Mark(Pass& pass, const std::vector<CellId>& seeds, const std::vector<CellId>& values);
+  void AppendMarkedPrecedents(const Pass& pass, const FormulaCell& formula,
+                              std::vector<std::pair<CellId, Cell*>>& out) const;
+  void EvaluateFrom(Pass& pass, CellId start, Cell& startCell);
   void MarkCircle(Pass& pass, std::size_t depth, const std::function<CellId(std::size_t)>& idAt,
                   CellId closing);
-  void EvaluateCell(Pass& pass, CellId id);
+  void EvaluateCell(Pass& pass, CellId id, Cell& cell);
   void FormatAsDate(EngineWorksheet& sheet, Cell& cell);
   void RaiseCalculateEvents(const std::vector<SheetId>& sheets);
 
   EngineCore& core_;
   DependencyIndex index_;
   std::uint64_t nextGeneration_ = 1;
+  std::uint64_t lastPass_ = 0;
   std::unordered_set<CellId> volatile_;
   std::unordered_map<SheetId, std::unordered_set<CellId>> waiting_;
   bool busy_ = false;

@@ -1,59 +1,64 @@
 #include "platform/excel/engine/CellStore.h"
 
-#include <algorithm>
-
 namespace sumora::excel::engine {
 
 Cell* CellStore::Find(std::int32_t row, std::int32_t column) {
-  auto found = cells_.find(Key(row, column));
-  return found == cells_.end() ? nullptr : &found->second;
+  return const_cast<Cell*>(std::as_const(*this).Find(row, column));
 }
 
 const Cell* CellStore::Find(std::int32_t row, std::int32_t column) const {
-  auto found = cells_.find(Key(row, column));
-  return found == cells_.end() ? nullptr : &found->second;
+  if (row < 1 || static_cast<std::size_t>(row) > rows_.size()) return nullptr;
+  const Row& cells = rows_[static_cast<std::size_t>(row - 1)];
+  auto found = FirstAtOrAfter(cells, column);
+  return found != cells.end() && found->column == column ? &found->cell : nullptr;
 }
 
-Cell& CellStore::Obtain(std::int32_t row, std::int32_t column) { return cells_[Key(row, column)]; }
+Cell& CellStore::Obtain(std::int32_t row, std::int32_t column) {
+  if (static_cast<std::size_t>(row) > rows_.size()) rows_.resize(static_cast<std::size_t>(row));
+  Row& cells = rows_[static_cast<std::size_t>(row - 1)];
+  auto found = std::lower_bound(cells.begin(), cells.end(), column,
+                                [](const Entry& entry, std::int32_t c) { return entry.column < c; });
+  if (found != cells.end() && found->column == column) return found->cell;
+  ++size_;
+  return cells.insert(found, Entry{column, Cell{}})->cell;
+}
 
 void CellStore::EraseIfBlank(std::int32_t row, std::int32_t column) {
-  auto found = cells_.find(Key(row, column));
-  if (found != cells_.end() && found->second.IsBlank()) cells_.erase(found);
+  if (row < 1 || static_cast<std::size_t>(row) > rows_.size()) return;
+  Row& cells = rows_[static_cast<std::size_t>(row - 1)];
+  auto found = std::lower_bound(cells.begin(), cells.end(), column,
+                                [](const Entry& entry, std::int32_t c) { return entry.column < c; });
+  if (found == cells.end() || found->column != column || !found->cell.IsBlank()) return;
+  cells.erase(found);
+  --size_;
 }
 
 std::vector<std::uint64_t> CellStore::KeysIn(const CellArea& area) const {
   std::vector<std::uint64_t> keys;
-  if (area.CellCount() <= static_cast<std::int64_t>(cells_.size())) {
-    for (std::int32_t row = area.top; row <= area.bottom; ++row) {
-      for (std::int32_t column = area.left; column <= area.right; ++column) {
-        if (cells_.contains(Key(row, column))) keys.push_back(Key(row, column));
-      }
-    }
-    return keys;
-  }
-  for (const auto& entry : cells_) {
-    if (area.Contains(KeyRow(entry.first), KeyColumn(entry.first))) keys.push_back(entry.first);
-  }
+  ForEachIn(area, [&](std::int32_t row, std::int32_t column, const Cell&) {
+    keys.push_back(Key(row, column));
+  });
   return keys;
 }
 
 std::vector<std::uint64_t> CellStore::SortedKeys() const {
   std::vector<std::uint64_t> keys;
-  keys.reserve(cells_.size());
-  for (const auto& entry : cells_) keys.push_back(entry.first);
-  std::sort(keys.begin(), keys.end());  // row in the high bits: row-major order
+  keys.reserve(size_);
+  ForEach([&](std::uint64_t key, const Cell&) { keys.push_back(key); });
   return keys;
 }
 
 std::optional<CellArea> CellStore::Bounds() const {
-  if (cells_.empty()) return std::nullopt;
+  if (size_ == 0) return std::nullopt;
   CellArea bounds{kMaxRows, kMaxColumns, 1, 1};
-  for (const auto& entry : cells_) {
-    std::int32_t row = KeyRow(entry.first), column = KeyColumn(entry.first);
+  for (std::size_t r = 0; r < rows_.size(); ++r) {
+    const Row& cells = rows_[r];
+    if (cells.empty()) continue;
+    auto row = static_cast<std::int32_t>(r + 1);
     bounds.top = std::min(bounds.top, row);
     bounds.bottom = std::max(bounds.bottom, row);
-    bounds.left = std::min(bounds.left, column);
-    bounds.right = std::max(bounds.right, column);
+    bounds.left = std::min(bounds.left, cells.front().column);
+    bounds.right = std::max(bounds.right, cells.back().column);
   }
   return bounds;
 }

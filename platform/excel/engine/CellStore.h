@@ -1,10 +1,10 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "base/Variant.h"
@@ -43,7 +43,6 @@ struct FormulaCell {
   std::vector<SheetId> sheets;  // parsed.sheets resolved; 0 when no such sheet
   std::vector<PrecedentArea> precedents;
   std::vector<std::string> names;  // defined names it reads, folded to upper case
-  std::uint64_t generation = 0;    // changes whenever the links change
   bool isVolatile = false;
 };
 
@@ -51,21 +50,29 @@ struct Cell {
   base::Variant value;  // a constant, or the formula's last result
   std::unique_ptr<FormulaCell> formula;
   std::uint32_t style = 0;
+  // Kept here rather than in the formula, so that a recalculation walking a
+  // sheet row by row finds them in order: the formula's link generation
+  // (changes whenever its links change), the recalculation that last marked
+  // it and how far that got.
+  std::uint8_t passState = 0;
+  std::uint64_t generation = 0;
+  std::uint64_t pass = 0;
 
   bool IsBlank() const { return value.IsEmpty() && !formula && style == 0; }
 };
 
-// The cells of one sheet that hold anything, by position.
+// The cells of one sheet that hold anything, by position: row by row, each
+// row's cells in column order, so that neighbouring cells lie together in
+// memory and an area is visited in the order the host reads it.
 class CellStore {
  public:
   Cell* Find(std::int32_t row, std::int32_t column);
   const Cell* Find(std::int32_t row, std::int32_t column) const;
   Cell& Obtain(std::int32_t row, std::int32_t column);
   void EraseIfBlank(std::int32_t row, std::int32_t column);
-  std::size_t Size() const { return cells_.size(); }
+  std::size_t Size() const { return size_; }
 
-  // The positions of the cells held inside an area, looked up cell by cell
-  // or by a scan of the sheet, whichever is shorter.
+  // The positions of the cells held inside an area, row by row.
   std::vector<std::uint64_t> KeysIn(const CellArea& area) const;
   // Every held position, row by row.
   std::vector<std::uint64_t> SortedKeys() const;
@@ -78,19 +85,50 @@ class CellStore {
   static std::int32_t KeyColumn(std::uint64_t key) {
     return static_cast<std::int32_t>(key & 0x7FFF);
   }
-  Cell& At(std::uint64_t key) { return cells_.at(key); }
+  Cell& At(std::uint64_t key) { return *Find(KeyRow(key), KeyColumn(key)); }
 
+  // visit(key, cell) for every held cell, row by row.
   template <class Visit>
   void ForEach(Visit&& visit) {
-    for (auto& [key, cell] : cells_) visit(key, cell);
+    for (std::size_t r = 0; r < rows_.size(); ++r) {
+      for (Entry& entry : rows_[r]) visit(Key(static_cast<std::int32_t>(r + 1), entry.column), entry.cell);
+    }
   }
   template <class Visit>
   void ForEach(Visit&& visit) const {
-    for (const auto& [key, cell] : cells_) visit(key, cell);
+    for (std::size_t r = 0; r < rows_.size(); ++r) {
+      for (const Entry& entry : rows_[r]) {
+        visit(Key(static_cast<std::int32_t>(r + 1), entry.column), entry.cell);
+      }
+    }
+  }
+  // visit(row, column, cell) for the held cells of an area, row by row;
+  // the cells must not be added or removed meanwhile.
+  template <class Visit>
+  void ForEachIn(const CellArea& area, Visit&& visit) const {
+    auto last = std::min<std::int64_t>(area.bottom, static_cast<std::int64_t>(rows_.size()));
+    for (std::int64_t row = std::max(area.top, 1); row <= last; ++row) {
+      const Row& cells = rows_[static_cast<std::size_t>(row - 1)];
+      for (auto it = FirstAtOrAfter(cells, area.left); it != cells.end() && it->column <= area.right; ++it) {
+        visit(static_cast<std::int32_t>(row), it->column, it->cell);
+      }
+    }
   }
 
  private:
-  std::unordered_map<std::uint64_t, Cell> cells_;
+  struct Entry {
+    std::int32_t column;
+    Cell cell;
+  };
+  using Row = std::vector<Entry>;
+
+  static Row::const_iterator FirstAtOrAfter(const Row& cells, std::int32_t column) {
+    return std::lower_bound(cells.begin(), cells.end(), column,
+                            [](const Entry& entry, std::int32_t c) { return entry.column < c; });
+  }
+
+  std::vector<Row> rows_;  // rows_[row - 1]
+  std::size_t size_ = 0;
 };
 
 }  // namespace sumora::excel::engine

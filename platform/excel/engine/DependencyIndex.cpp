@@ -2,17 +2,19 @@
 
 namespace sumora::excel::engine {
 
-void DependencyIndex::Register(CellId dependent, const FormulaCell& formula) {
-  Entry entry{dependent, formula.generation};
+void DependencyIndex::Register(CellId dependent, std::uint64_t generation,
+                               const FormulaCell& formula) {
+  Entry entry{dependent, generation};
   for (const PrecedentArea& precedent : formula.precedents) {
     const CellArea& area = precedent.area;
     if (area.CellCount() > kSmallArea) {
       Push(bigAreas_[precedent.sheet], AreaEntry{area, entry});
       continue;
     }
+    CellGrid<EntryList>& grid = byCell_[precedent.sheet];
     for (std::int32_t row = area.top; row <= area.bottom; ++row) {
       for (std::int32_t column = area.left; column <= area.right; ++column) {
-        Push(byCell_[MakeCellId(precedent.sheet, row, column)], entry);
+        Push(grid.Obtain(row, column), entry);
       }
     }
   }

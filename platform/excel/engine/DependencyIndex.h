@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/excel/engine/CellGrid.h"
 #include "platform/excel/engine/CellStore.h"
 
 namespace sumora::excel::engine {
@@ -24,21 +25,21 @@ class DependencyIndex {
 
   explicit DependencyIndex(IsCurrent isCurrent) : isCurrent_(std::move(isCurrent)) {}
 
-  void Register(CellId dependent, const FormulaCell& formula);
+  void Register(CellId dependent, std::uint64_t generation, const FormulaCell& formula);
 
-  // Calls visit(CellId) for each current formula that reads the cell.
+  // Calls visit(CellId, generation) for each formula registered as reading
+  // the cell; the caller skips those whose formula is no longer of that
+  // generation (it looks the cell up anyway).
   template <class Visit>
   void ForEachReader(SheetId sheet, std::int32_t row, std::int32_t column, Visit&& visit) const {
-    if (auto found = byCell_.find(MakeCellId(sheet, row, column)); found != byCell_.end()) {
-      for (const Entry& entry : found->second.entries) {
-        if (isCurrent_(entry.cell, entry.generation)) visit(entry.cell);
+    if (auto grid = byCell_.find(sheet); grid != byCell_.end()) {
+      if (const EntryList* list = grid->second.Find(row, column)) {
+        for (const Entry& entry : list->entries) visit(entry.cell, entry.generation);
       }
     }
     if (auto found = bigAreas_.find(sheet); found != bigAreas_.end()) {
       for (const AreaEntry& entry : found->second.entries) {
-        if (entry.area.Contains(row, column) && isCurrent_(entry.entry.cell, entry.entry.generation)) {
-          visit(entry.entry.cell);
-        }
+        if (entry.area.Contains(row, column)) visit(entry.entry.cell, entry.entry.generation);
       }
     }
   }
@@ -81,7 +82,7 @@ class DependencyIndex {
   void Push(AreaList& list, AreaEntry entry);
 
   IsCurrent isCurrent_;
-  std::unordered_map<CellId, EntryList> byCell_;
+  std::unordered_map<SheetId, CellGrid<EntryList>> byCell_;
   std::unordered_map<SheetId, AreaList> bigAreas_;
   std::unordered_map<std::string, EntryList> byName_;
 };

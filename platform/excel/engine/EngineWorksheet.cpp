@@ -235,7 +235,7 @@ void EngineWorksheet::WriteText(Cell& cell, std::int32_t row, std::int32_t colum
     written->parsed = std::move(*parsed);
     cell.formula = std::move(written);
     cell.value = base::Variant();
-    Core().Calc().Link(*this, row, column, *cell.formula);
+    Core().Calc().Link(*this, row, column, cell);
     formulas.push_back(id);
     return;
   }

@@ -1,5 +1,6 @@
 #include "platform/excel/engine/Evaluator.h"
 
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -106,11 +107,9 @@ Variant EvaluationRun::CellValue(const EngineWorksheet& sheet, std::int32_t row,
 
 void EvaluationRun::ForEachCell(const RangeValue& range,
                                 const std::function<void(const Variant&, bool)>& visit) const {
-  const CellStore& store = range.sheet->Store();
-  for (std::uint64_t key : store.KeysIn(range.area)) {
-    const Cell* cell = store.Find(CellStore::KeyRow(key), CellStore::KeyColumn(key));
-    if (cell && !cell->value.IsEmpty()) visit(cell->value, true);
-  }
+  range.sheet->Store().ForEachIn(range.area, [&](std::int32_t, std::int32_t, const Cell& cell) {
+    if (!cell.value.IsEmpty()) visit(cell.value, true);
+  });
 }
 
 Variant EvaluationRun::Scalar(const Frame& f, const EvalValue& value) const {
@@ -175,16 +174,25 @@ EvalValue EvaluationRun::NameValue(const Frame& f, const Node& node) {
 // without recursing down the chain.
 EvalValue EvaluationRun::BinaryChain(const Frame& f, std::uint32_t index) {
   const auto& nodes = f.formula.parsed.nodes;
-  std::vector<std::uint32_t> spine;
-  while (nodes[index].kind == NodeKind::Binary) {
-    spine.push_back(index);
-    index = nodes[index].left;
+  std::uint32_t leftmost = index;
+  std::size_t length = 0;
+  while (nodes[leftmost].kind == NodeKind::Binary) {
+    leftmost = nodes[leftmost].left;
+    ++length;
   }
-  Variant accumulated = Scalar(f, Eval(f, index));
-  for (auto it = spine.rbegin(); it != spine.rend(); ++it) {
-    const Node& node = nodes[*it];
-    Variant right = Scalar(f, Eval(f, node.right));
-    accumulated = Apply(node.op, accumulated, right);
+  // The chain's nodes from the innermost out, without allocating for short chains.
+  std::array<std::uint32_t, 16> shortSpine;
+  std::vector<std::uint32_t> longSpine;
+  std::uint32_t* spine = shortSpine.data();
+  if (length > shortSpine.size()) {
+    longSpine.resize(length);
+    spine = longSpine.data();
+  }
+  for (std::size_t i = length; i-- > 0; index = nodes[index].left) spine[i] = index;
+  Variant accumulated = Scalar(f, Eval(f, leftmost));
+  for (std::size_t i = 0; i < length; ++i) {
+    const Node& node = nodes[spine[i]];
+    accumulated = Apply(node.op, accumulated, Scalar(f, Eval(f, node.right)));
   }
   return accumulated;
 }

@@ -97,7 +97,7 @@ void LinkFormulas(EngineCore& core, EngineWorkbook& workbook) {
     sheet->Store().ForEach([&](std::uint64_t key, Cell& cell) {
       if (!cell.formula) return;
       std::int32_t row = CellStore::KeyRow(key), column = CellStore::KeyColumn(key);
-      core.Calc().Link(*sheet, row, column, *cell.formula);
+      core.Calc().Link(*sheet, row, column, cell);
       core.Calc().AddWaiting(MakeCellId(sheet->Id(), row, column));
     });
   }
