@@ -21,7 +21,9 @@ std::optional<std::string> NamedCellText(excel::Worksheet& sheet, const std::str
 
 }  // namespace
 
-std::string SheetKey(std::string_view sheetName) { return host::KeepLettersAndDigits(sheetName); }
+std::string SheetKey(std::string_view sheetName) {
+  return host::KeepLettersAndDigits(sheetName);
+}
 
 std::string SheetReference(std::string_view sheetName) {
   std::string quoted = "'";

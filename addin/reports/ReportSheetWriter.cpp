@@ -52,7 +52,8 @@ void ReportSheetWriter::Write(std::string_view companyFilePath) {
   ClearSheet(dataSheet_);
   // A refresh writes without the linked sheet, whose formulas read the names
   // an earlier write gave the rows: rows named before are named again.
-  if (RetireEarlierRowNames()) createRowNames_ = true;
+  if (!createRowNames_ && HasEarlierRowNames()) createRowNames_ = true;
+  RetireEarlierRowNames();
   if (linkedSheet_) ClearSheet(*linkedSheet_);
   WriteHeadingLines();
   WriteColumnHeadings();
@@ -69,18 +70,46 @@ void ReportSheetWriter::ClearSheet(excel::Worksheet& sheet) {
 
 // Names of rows that the new report no longer has would otherwise point at
 // whatever lands in their old cells; they wait on B1 until a write reuses
-// them. Only this sheet's own row names are touched.
-bool ReportSheetWriter::RetireEarlierRowNames() {
+// them. Only this sheet's own row names are touched, and the ones this write
+// gives again go straight to their new cells instead of by way of B1.
+void ReportSheetWriter::RetireEarlierRowNames() {
   auto names = dataSheet_.Parent()->Names();
+  auto given = NamesToGive();
   std::string retired = "=" + dataSheetReference_ + "$B$1";
-  bool any = false;
   for (std::int64_t i = 1; i <= names->Count(); ++i) {
     auto name = names->Item(i);
-    if (!IsEarlierRowName(*name)) continue;
-    name->SetRefersTo(retired);
-    any = true;
+    if (IsEarlierRowName(*name) && !given.contains(name->NameText())) {
+      name->SetRefersTo(retired);
+    }
   }
-  return any;
+}
+
+bool ReportSheetWriter::HasEarlierRowNames() const {
+  auto names = dataSheet_.Parent()->Names();
+  for (std::int64_t i = 1; i <= names->Count(); ++i) {
+    if (IsEarlierRowName(*names->Item(i))) return true;
+  }
+  return false;
+}
+
+// The row and cell names the rows will be given, as far as their keys can be
+// formed (a row that cannot be keyed stops the write later, where it stands).
+ReportSheetWriter::NameSet ReportSheetWriter::NamesToGive() const {
+  NameSet given;
+  if (!createRowNames_) return given;
+  RowKeyBuilder keys(sheetKey_);
+  try {
+    for (const auto& row : report_.Rows()) {
+      std::string key = keys.Next(row);
+      std::int16_t kind = row.RowKind();
+      if (kind == ledger::kHeadingRow && !key.empty()) given.insert(key);
+      if (kind == ledger::kDataRow || kind == ledger::kTotalRow || kind == ledger::kSubtotalRow) {
+        for (const auto& cell : row.Cells()) given.insert(key + std::to_string(cell.ColID()));
+      }
+    }
+  } catch (const base::AppError&) {
+  }
+  return given;
 }
 
 // A row name of an earlier write: workbook-level, the sheet key followed by

@@ -3,8 +3,10 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 
 #include "base/Locale.h"
+#include "base/Text.h"
 #include "platform/excel/Worksheet.h"
 #include "platform/ledger/GLReport.h"
 
@@ -38,9 +40,14 @@ class ReportSheetWriter {
   void Write(std::string_view companyFilePath);
 
  private:
+  using NameSet =
+      std::unordered_set<std::string, base::CaseInsensitiveHash, base::CaseInsensitiveEqual>;
+
   void ClearSheet(excel::Worksheet& sheet);
-  // Whether the sheet had row names of an earlier write.
-  bool RetireEarlierRowNames();
+  // Whether the sheet carries row names of an earlier write.
+  bool HasEarlierRowNames() const;
+  void RetireEarlierRowNames();
+  NameSet NamesToGive() const;
   bool IsEarlierRowName(const excel::Name& name) const;
   void WriteHeadingLines();
   void WriteColumnHeadings();
@@ -48,8 +55,7 @@ class ReportSheetWriter {
   void WriteHeadingRow(std::int32_t sheetRow, const ledger::ReportRow& row, const std::string& key);
   void WriteCells(std::int32_t sheetRow, const ledger::ReportRow& row, const std::string& key);
   void WriteLinkedCell(std::int32_t sheetRow, std::int32_t column, std::int16_t colType,
-                       std::int16_t rowKind, const std::string& cellName,
-                       const std::string& value);
+                       std::int16_t rowKind, const std::string& cellName, const std::string& value);
   void FitColumns();
   void StoreReport(std::string_view companyFilePath);
 

@@ -2,13 +2,10 @@
 
 #include "addin/host/modGeneral.h"
 #include "base/AppError.h"
+#include "platform/excel/XlConstants.h"
 #include "platform/ledger/LedgerCodes.h"
 
 namespace sumora::reports {
-
-namespace {
-constexpr std::uint32_t kErrSubscriptOutOfRange = 9;
-}
 
 std::string RowKeyBuilder::Next(const ledger::ReportRow& row) {
   int level = row.Level();
@@ -41,7 +38,7 @@ std::string RowKeyBuilder::Next(const ledger::ReportRow& row) {
 
 std::string& RowKeyBuilder::LevelEntry(int level) {
   if (level < 0 || level >= kLevels) {
-    throw base::AppError(kErrSubscriptOutOfRange, "Sumora:WriteReportToSheet",
+    throw base::AppError(excel::kErrSubscriptOutOfRange, "Sumora:WriteReportToSheet",
                          "Subscript out of range");
   }
   return levelLabels_[static_cast<std::size_t>(level)];
@@ -49,7 +46,8 @@ std::string& RowKeyBuilder::LevelEntry(int level) {
 
 std::string RowKeyBuilder::Key() const {
   std::string key = sheetKey_;
-  for (int level = 0; level <= depth_; ++level) key += levelLabels_[static_cast<std::size_t>(level)];
+  for (int level = 0; level <= depth_; ++level)
+    key += levelLabels_[static_cast<std::size_t>(level)];
   return key;
 }
 

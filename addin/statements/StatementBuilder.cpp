@@ -331,7 +331,8 @@ std::string StatementBuilder::Indented(const ledger::ReportRow& row, std::string
   return host::ReportTextInput(std::string(spaces, ' ') + std::string(text));
 }
 
-std::string StatementBuilder::Figure(const ledger::ReportCell& cell, std::string_view format) const {
+std::string StatementBuilder::Figure(const ledger::ReportCell& cell,
+                                     std::string_view format) const {
   return host::ReportTextInput(host::FormatReportValue(cell.Value(), format, locale_));
 }
 

@@ -58,12 +58,13 @@ class TableFunctions final : public excel::AutomationObject {
 struct Spreadsheet {
   explicit Spreadsheet(std::shared_ptr<const std::unordered_map<std::string, Currency>> amounts) {
     excel::AutomationClassTable classes;
-    classes.Register("Sumora.QBFunctions",
-                     {{"GLActual", "GLBalance", "GLBudget"},
-                      [amounts] { return std::make_shared<TableFunctions>(amounts); }});
+    classes.Register("Sumora.QBFunctions", {{"GLActual", "GLBalance", "GLBudget"}, [amounts] {
+                                              return std::make_shared<TableFunctions>(amounts);
+                                            }});
     auto options = excel::engine::AutomationHost::OptionsKey("16.0");
     registry.CreateKey(options);
-    registry.SetValue(options, sumora::registry::RegistryValue::Text("OPEN", "/A \"Sumora.QBFunctions\""));
+    registry.SetValue(options,
+                      sumora::registry::RegistryValue::Text("OPEN", "/A \"Sumora.QBFunctions\""));
     app = excel::engine::CreateApplication(UsEnglishLocale(), registry, classes);
     book = app->Workbooks()->Add();
   }
@@ -110,7 +111,8 @@ ledger::ReportRow AmountRow(std::int16_t kind, std::int16_t level, const std::st
   return row;
 }
 
-void SetColumns(ledger::GLReport& report, std::vector<std::pair<std::int16_t, std::string>> columns) {
+void SetColumns(ledger::GLReport& report,
+                std::vector<std::pair<std::int16_t, std::string>> columns) {
   std::deque<ledger::ReportColumn> made;
   std::int32_t id = 0;
   for (auto& [type, caption] : columns) {
@@ -292,9 +294,9 @@ void BM_WriteTransactionDetailWithLinkedSheet(benchmark::State& state) {
     spreadsheet.reset();
     state.ResumeTiming();
   }
-  state.counters["per_row"] = benchmark::Counter(
-      static_cast<double>(rows) * static_cast<double>(state.iterations()),
-      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["per_row"] =
+      benchmark::Counter(static_cast<double>(rows) * static_cast<double>(state.iterations()),
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_WriteTransactionDetailWithLinkedSheet)
     ->Arg(5000)
@@ -313,11 +315,34 @@ void BM_RewriteTransactionDetailWithLinkedSheet(benchmark::State& state) {
   for (auto _ : state) {
     sumora::reports::ReportSheetWriter(UsEnglishLocale(), report, *data, linked.get()).Write("");
   }
-  state.counters["per_row"] = benchmark::Counter(
-      static_cast<double>(rows) * static_cast<double>(state.iterations()),
-      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["per_row"] =
+      benchmark::Counter(static_cast<double>(rows) * static_cast<double>(state.iterations()),
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_RewriteTransactionDetailWithLinkedSheet)
+    ->Arg(5000)
+    ->Arg(50000)
+    ->Unit(benchmark::kMillisecond);
+
+// A refresh whose report has lost half its rows, then one that has them again:
+// the names of the missing rows wait on one cell and come back from there.
+void BM_RefreshTransactionDetailHalvedAndBack(benchmark::State& state) {
+  auto rows = static_cast<int>(state.range(0));
+  auto full = TransactionDetail(rows);
+  auto half = TransactionDetail(rows / 2);
+  Spreadsheet spreadsheet(std::make_shared<std::unordered_map<std::string, Currency>>());
+  auto data = spreadsheet.NewSheet("Detail");
+  auto linked = spreadsheet.NewSheet("Linked");
+  sumora::reports::ReportSheetWriter(UsEnglishLocale(), full, *data, linked.get()).Write("");
+  for (auto _ : state) {
+    sumora::reports::ReportSheetWriter(UsEnglishLocale(), half, *data, linked.get()).Write("");
+    sumora::reports::ReportSheetWriter(UsEnglishLocale(), full, *data, linked.get()).Write("");
+  }
+  state.counters["per_row"] =
+      benchmark::Counter(1.5 * static_cast<double>(rows) * static_cast<double>(state.iterations()),
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_RefreshTransactionDetailHalvedAndBack)
     ->Arg(5000)
     ->Arg(50000)
     ->Unit(benchmark::kMillisecond);

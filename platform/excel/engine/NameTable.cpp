@@ -44,24 +44,26 @@ void NameTable::Remove(EngineName& name) {
 
 void NameTable::Index(EngineName& name) {
   const NameTarget& target = name.Target();
-  if (target.IsReference()) byArea_.emplace(AreaKey{target.sheet, target.ref.Area()}, &name);
+  if (target.IsReference()) byArea_[AreaKey{target.sheet, target.ref.Area()}].insert(&name);
 }
 
 void NameTable::Unindex(EngineName& name) {
   const NameTarget& target = name.Target();
   if (!target.IsReference()) return;
-  auto [first, last] = byArea_.equal_range(AreaKey{target.sheet, target.ref.Area()});
-  for (auto it = first; it != last; ++it) {
-    if (it->second == &name) {
-      byArea_.erase(it);
-      return;
-    }
-  }
+  auto found = byArea_.find(AreaKey{target.sheet, target.ref.Area()});
+  if (found == byArea_.end()) return;
+  found->second.erase(&name);
+  if (found->second.empty()) byArea_.erase(found);
 }
 
 EngineName* NameTable::Naming(SheetId sheet, const CellArea& area) const {
   auto found = byArea_.find(AreaKey{sheet, area});
-  return found == byArea_.end() ? nullptr : found->second;
+  if (found == byArea_.end()) return nullptr;
+  // Of several names on one area, the same one every time: the first by text.
+  auto first = std::min_element(
+      found->second.begin(), found->second.end(),
+      [](const EngineName* a, const EngineName* b) { return a->Text() < b->Text(); });
+  return *first;
 }
 
 std::int64_t NameTable::CountIn(SheetId scope) const {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/excel/engine/EngineName.h"
@@ -55,7 +56,9 @@ class NameTable {
   std::unordered_map<Key, EngineName*, KeyHash, KeyEqual> byName_;
   std::vector<std::shared_ptr<EngineName>> ordered_;
   std::unordered_map<SheetId, std::vector<EngineName*>> byScope_;
-  std::unordered_multimap<AreaKey, EngineName*, AreaKeyHash> byArea_;
+  // Many names may rest on one area (a writer parks the names of rows that
+  // are gone on one cell), so removing one must not walk the others.
+  std::unordered_map<AreaKey, std::unordered_set<EngineName*>, AreaKeyHash> byArea_;
 };
 
 }  // namespace sumora::excel::engine

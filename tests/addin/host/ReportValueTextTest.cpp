@@ -1,7 +1,6 @@
-#include "addin/host/ReportValueText.h"
-
 #include <gtest/gtest.h>
 
+#include "addin/host/ReportValueText.h"
 #include "base/StandardLocale.h"
 
 namespace sumora::host {
@@ -20,7 +19,9 @@ TEST(ReportValueText, FormatsNumbersAndDatesThroughTheLocale) {
       {"0.00", kStandardFormat, base::UsEnglishLocale(), "0.00"},
       {"1234.5", kCurrencyFormat, base::UsEnglishLocale(), "$1,234.50"},
       {"-1234.5", kCurrencyFormat, base::UsEnglishLocale(), "($1,234.50)"},
-      {"-1234.5", kCurrencyFormat, base::DayFirstLocale(), "-\xC2\xA3" "1,234.50"},
+      {"-1234.5", kCurrencyFormat, base::DayFirstLocale(),
+       "-\xC2\xA3"
+       "1,234.50"},
       {"2013-01-05", kShortDateFormat, base::UsEnglishLocale(), "1/5/2013"},
       {"2013-01-05", kShortDateFormat, base::DayFirstLocale(), "05/01/2013"},
       // What does not read as a number (a date) passes unchanged.

@@ -1,10 +1,9 @@
 // The writer on reports made by hand: layout, names, the linked sheet and
 // the stored report data.
-#include "addin/reports/ReportSheetWriter.h"
-
 #include <gtest/gtest.h>
 
 #include "addin/reports/ReportNames.h"
+#include "addin/reports/ReportSheetWriter.h"
 #include "base/AppError.h"
 #include "base/StandardLocale.h"
 #include "base/Text.h"
@@ -54,14 +53,19 @@ class ReportSheetWriterTest : public ::testing::Test {
     return columns;
   }
 
-  // The spec's example rows, with a cell of every type; sheet rows in comments.
+  // A section with an account, its subtotal and the closing total, with a
+  // cell of every type; sheet rows in comments.
   static std::vector<ledger::ReportRow> IncomeRows() {
     std::vector<ledger::ReportRow> rows;
     rows.push_back(HeadingRow(0, "Ordinary Income/Expense"));  // 5
     rows.push_back(HeadingRow(1, "Income"));                   // 6
-    rows.push_back(CellsRow(kDataRow, 2, {{1, "Sales"}, {2, "1234.5"}, {3, "PT1H30M"}, {4, "2013-01-05"}}));  // 7
-    rows.push_back(CellsRow(kSubtotalRow, 1, {{1, "Total Income"}, {2, "1234.50"}, {3, "1234.5"}, {4, "2013-01-31"}}));  // 8
-    rows.push_back(CellsRow(kTotalRow, 0, {{1, "Net Income"}, {2, "-20"}, {3, "PT2H"}, {4, "2013-01-31"}}));  // 10
+    rows.push_back(CellsRow(
+        kDataRow, 2, {{1, "Sales"}, {2, "1234.5"}, {3, "PT1H30M"}, {4, "2013-01-05"}}));  // 7
+    rows.push_back(
+        CellsRow(kSubtotalRow, 1,
+                 {{1, "Total Income"}, {2, "1234.50"}, {3, "1234.5"}, {4, "2013-01-31"}}));  // 8
+    rows.push_back(CellsRow(
+        kTotalRow, 0, {{1, "Net Income"}, {2, "-20"}, {3, "PT2H"}, {4, "2013-01-31"}}));  // 10
     return rows;
   }
 
@@ -87,8 +91,12 @@ class ReportSheetWriterTest : public ::testing::Test {
 TEST_F(ReportSheetWriterTest, DataSheetLayoutAndValues) {
   auto report = Report(IncomeRows(), FourColumns());
   Write(report, *data_, nullptr);
-  auto value = [&](std::int32_t row, std::int32_t column) { return data_->Cells(row, column).Value(); };
-  auto text = [&](std::int32_t row, std::int32_t column) { return data_->Cells(row, column).Text(); };
+  auto value = [&](std::int32_t row, std::int32_t column) {
+    return data_->Cells(row, column).Value();
+  };
+  auto text = [&](std::int32_t row, std::int32_t column) {
+    return data_->Cells(row, column).Text();
+  };
 
   EXPECT_TRUE(data_->Cells(1, 1).Font().Bold());
   auto heading = data_->Cells(4, 2);
@@ -155,8 +163,12 @@ TEST_F(ReportSheetWriterTest, RowsAndCellsAreNamedAfterTheirSections) {
 TEST_F(ReportSheetWriterTest, LinkedSheetRefersToTheNames) {
   auto report = Report(IncomeRows(), FourColumns());
   Write(report, *data_, linked_.get());
-  auto formula = [&](std::int32_t row, std::int32_t column) { return linked_->Cells(row, column).Formula(); };
-  auto format = [&](std::int32_t row, std::int32_t column) { return linked_->Cells(row, column).NumberFormat(); };
+  auto formula = [&](std::int32_t row, std::int32_t column) {
+    return linked_->Cells(row, column).Formula();
+  };
+  auto format = [&](std::int32_t row, std::int32_t column) {
+    return linked_->Cells(row, column).NumberFormat();
+  };
   auto alignment = [&](std::int32_t row, std::int32_t column) {
     return linked_->Cells(row, column).HorizontalAlignment();
   };
@@ -188,7 +200,8 @@ TEST_F(ReportSheetWriterTest, LinkedSheetRefersToTheNames) {
   EXPECT_FALSE(formula(7, 4).starts_with("="));
   EXPECT_EQ(formula(8, 4), "='Q1 P&L'!Q1PLOrdinaryIncomeExpenseTotalIncome4");
   EXPECT_EQ(formula(10, 4), "='Q1 P&L'!Q1PLTotalNetIncome4");
-  EXPECT_EQ(linked_->Cells(10, 4).Value().NumericValue(), base::Date::FromYmd(2013, 1, 31).serial());
+  EXPECT_EQ(linked_->Cells(10, 4).Value().NumericValue(),
+            base::Date::FromYmd(2013, 1, 31).serial());
 }
 
 TEST_F(ReportSheetWriterTest, HeadingLinesDecideWhereTheRowsStart) {

@@ -1,8 +1,7 @@
-#include "addin/reports/RowKeyBuilder.h"
-
 #include <gtest/gtest.h>
 
 #include "addin/reports/ReportNames.h"
+#include "addin/reports/RowKeyBuilder.h"
 #include "base/AppError.h"
 #include "platform/ledger/LedgerCodes.h"
 

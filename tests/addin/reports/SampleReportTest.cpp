@@ -98,8 +98,9 @@ TEST_F(SampleReport, TransactionDetailWithALinkedSheet) {
   report.SetBaseReport(ledger::kTransactionDetailReport);
   report.SetFromDate(Ymd(2013, 1, 1));
   report.SetToDate(Ymd(2013, 1, 31));
-  for (std::int32_t code : {ledger::kDateColumnCode, ledger::kTypeColumnCode, ledger::kMemoColumnCode,
-                            ledger::kAccountColumnCode, ledger::kAmountColumnCode}) {
+  for (std::int32_t code :
+       {ledger::kDateColumnCode, ledger::kTypeColumnCode, ledger::kMemoColumnCode,
+        ledger::kAccountColumnCode, ledger::kAmountColumnCode}) {
     report.Columns().Add(code);
   }
   report.Refresh();

@@ -26,7 +26,8 @@ inline std::string PlainFullName(std::string_view rowAccount) {
   std::size_t start = 0;
   while (start <= rowAccount.size()) {
     std::size_t colon = rowAccount.find(':', start);
-    std::string_view segment = rowAccount.substr(start, colon == std::string_view::npos ? std::string_view::npos : colon - start);
+    std::string_view segment = rowAccount.substr(
+        start, colon == std::string_view::npos ? std::string_view::npos : colon - start);
     std::size_t dot = segment.rfind("\xC2\xB7 ");
     if (!plain.empty()) plain += ':';
     plain += dot == std::string_view::npos ? segment : segment.substr(dot + 3);
@@ -51,15 +52,16 @@ class ReportAnsweringFunctions final : public excel::AutomationObject {
   }
 
   static excel::AutomationClass Class(ledger::QBConnection& connection,
-                                      const company::smBudget& budget,
-                                      const base::Locale& locale) {
+                                      const company::smBudget& budget, const base::Locale& locale) {
     return {{"GLActual", "GLBalance", "GLBudget"}, [&connection, &budget, &locale] {
               return std::make_shared<ReportAnsweringFunctions>(connection, budget, locale);
             }};
   }
 
   base::Variant Invoke(std::string_view method, const std::vector<base::Variant>& args) override {
-    auto text = [&](std::size_t i) { return i < args.size() && args[i].IsText() ? args[i].AsText() : std::string(); };
+    auto text = [&](std::size_t i) {
+      return i < args.size() && args[i].IsText() ? args[i].AsText() : std::string();
+    };
     if (method == "GLBalance") {
       auto end = locale_.ToDate(text(1));
       return Figure(Report(ledger::kBalanceSheetReport, *end, *end, ""), text(0));
@@ -101,7 +103,8 @@ class ReportAnsweringFunctions final : public excel::AutomationObject {
   }
 
  private:
-  static const ledger::ReportRow* AccountRow(const ledger::GLReport& report, std::string_view label) {
+  static const ledger::ReportRow* AccountRow(const ledger::GLReport& report,
+                                             std::string_view label) {
     for (const auto& row : report.Rows()) {
       bool line = row.RowKind() == ledger::kDataRow ||
                   (label == "Net Income" && row.RowKind() == ledger::kTotalRow);

@@ -87,7 +87,8 @@ class SampleStatement : public ::testing::Test {
     classes_.Register("Sumora.QBFunctions",
                       test::ReportAnsweringFunctions::Class(ledger_.connection(), company_.Budget(),
                                                             base::UsEnglishLocale()));
-    spreadsheet_ = std::make_unique<sumora::test::TestSpreadsheet>(base::UsEnglishLocale(), classes_);
+    spreadsheet_ =
+        std::make_unique<sumora::test::TestSpreadsheet>(base::UsEnglishLocale(), classes_);
   }
 
   ledger::GLReport RunReport(std::int32_t baseReport, const std::string& classCode) {
@@ -106,7 +107,8 @@ class SampleStatement : public ::testing::Test {
   static base::Currency Amount(excel::Worksheet& sheet, std::int32_t row, std::int32_t column) {
     base::Variant value = sheet.Cells(row, column).Value();
     if (!value.IsDouble()) {
-      ADD_FAILURE() << "row " << row << " column " << column << " holds " << sheet.Cells(row, column).Text();
+      ADD_FAILURE() << "row " << row << " column " << column << " holds "
+                    << sheet.Cells(row, column).Text();
       return {};
     }
     return base::Currency::FromDouble(value.AsDouble());
@@ -127,7 +129,8 @@ TEST_F(SampleStatement, ProfitAndLossEqualsItsReportOnEveryLine) {
     std::string classCode;
     bool addBudget;
   };
-  for (const Case& c : {Case{"", false}, Case{"Retail:", false}, Case{"", true}, Case{"Retail:", true}}) {
+  for (const Case& c :
+       {Case{"", false}, Case{"Retail:", false}, Case{"", true}, Case{"Retail:", true}}) {
     SCOPED_TRACE("class '" + c.classCode + "'" + (c.addBudget ? " with budget" : ""));
     auto sheet = spreadsheet_->Sheet(c.classCode.empty() ? "All" : "Retail");
     auto report = RunReport(ledger::kProfitAndLossReport, c.classCode);
@@ -139,13 +142,15 @@ TEST_F(SampleStatement, ProfitAndLossEqualsItsReportOnEveryLine) {
     EXPECT_EQ(sheet->Cells(4, 2).Text(), c.classCode);
     test::ReportAnsweringFunctions functions(ledger_.connection(), company_.Budget(),
                                              base::UsEnglishLocale());
-    auto budgets = ExpectedBudgets(lines, functions, Ymd(2013, 1, 1), Ymd(2013, 12, 31), c.classCode);
+    auto budgets =
+        ExpectedBudgets(lines, functions, Ymd(2013, 1, 1), Ymd(2013, 12, 31), c.classCode);
     std::set<std::string> seen;
     for (std::size_t i = 0; i < lines.size(); ++i) {
       const Line& line = lines[i];
       if (line.kind == ledger::kHeadingRow) continue;
       SCOPED_TRACE(line.label);
-      auto row = static_cast<std::int32_t>(report.Rows().Item(static_cast<std::int32_t>(i + 1)).Tag().AsDouble());
+      auto row = static_cast<std::int32_t>(
+          report.Rows().Item(static_cast<std::int32_t>(i + 1)).Tag().AsDouble());
       EXPECT_EQ(Amount(*sheet, row, 2), line.amount);
       if (line.kind == ledger::kDataRow) {
         EXPECT_EQ(sheet->Cells(row, 2).Formula(), ActualFormula(row));
@@ -190,7 +195,8 @@ TEST_F(SampleStatement, BalanceSheetEqualsItsReportAndFoots) {
     const Line& line = lines[i];
     if (line.kind == ledger::kHeadingRow) continue;
     SCOPED_TRACE(line.label);
-    auto row = static_cast<std::int32_t>(report.Rows().Item(static_cast<std::int32_t>(i + 1)).Tag().AsDouble());
+    auto row = static_cast<std::int32_t>(
+        report.Rows().Item(static_cast<std::int32_t>(i + 1)).Tag().AsDouble());
     EXPECT_EQ(Amount(*sheet, row, 2), line.amount);
     if (line.kind == ledger::kDataRow) {
       EXPECT_EQ(sheet->Cells(row, 2).Formula(), BalanceFormula(row));

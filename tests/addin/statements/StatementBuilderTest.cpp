@@ -1,8 +1,7 @@
 // The statement's layout and formula texts, on reports made by hand.
-#include "addin/statements/StatementBuilder.h"
-
 #include <gtest/gtest.h>
 
+#include "addin/statements/StatementBuilder.h"
 #include "base/AppError.h"
 #include "base/StandardLocale.h"
 #include "platform/excel/XlConstants.h"
@@ -52,20 +51,20 @@ class StatementBuilderTest : public ::testing::Test {
 // A small Profit & Loss; the comments give each row's sheet row.
 std::vector<ledger::ReportRow> SmallProfitAndLoss() {
   std::vector<ledger::ReportRow> rows;
-  rows.push_back(HeadingRow(0, "Ordinary Income/Expense"));          // 7
-  rows.push_back(HeadingRow(1, "Income"));                           // 8
-  rows.push_back(AmountRow(kDataRow, 2, "4000 · Sales", "100.00"));  // 9
-  rows.push_back(AmountRow(kDataRow, 2, "4100 · Service", "50.00"));  // 10
-  rows.push_back(AmountRow(kSubtotalRow, 1, "Total Income", "150.00"));  // 11, 12 empty
-  rows.push_back(HeadingRow(1, "Cost of Goods Sold"));                   // 13
-  rows.push_back(AmountRow(kDataRow, 2, "5000 · COGS", "40.00"));        // 14
-  rows.push_back(AmountRow(kSubtotalRow, 1, "Total COGS", "40.00"));     // 15
-  rows.push_back(AmountRow(kTotalRow, 1, "Gross Profit", "110.00"));     // 17
-  rows.push_back(HeadingRow(1, "Expense"));                              // 19
-  rows.push_back(AmountRow(kDataRow, 2, "6000 · Rent", "30.00"));        // 20
-  rows.push_back(HeadingRow(2, "6100 · Auto"));                          // 21
-  rows.push_back(AmountRow(kDataRow, 3, "6110 · Fuel", "5.00"));         // 22
-  rows.push_back(AmountRow(kDataRow, 3, "6120 · Repairs", "6.00"));      // 23
+  rows.push_back(HeadingRow(0, "Ordinary Income/Expense"));                  // 7
+  rows.push_back(HeadingRow(1, "Income"));                                   // 8
+  rows.push_back(AmountRow(kDataRow, 2, "4000 · Sales", "100.00"));          // 9
+  rows.push_back(AmountRow(kDataRow, 2, "4100 · Service", "50.00"));         // 10
+  rows.push_back(AmountRow(kSubtotalRow, 1, "Total Income", "150.00"));      // 11, 12 empty
+  rows.push_back(HeadingRow(1, "Cost of Goods Sold"));                       // 13
+  rows.push_back(AmountRow(kDataRow, 2, "5000 · COGS", "40.00"));            // 14
+  rows.push_back(AmountRow(kSubtotalRow, 1, "Total COGS", "40.00"));         // 15
+  rows.push_back(AmountRow(kTotalRow, 1, "Gross Profit", "110.00"));         // 17
+  rows.push_back(HeadingRow(1, "Expense"));                                  // 19
+  rows.push_back(AmountRow(kDataRow, 2, "6000 · Rent", "30.00"));            // 20
+  rows.push_back(HeadingRow(2, "6100 · Auto"));                              // 21
+  rows.push_back(AmountRow(kDataRow, 3, "6110 · Fuel", "5.00"));             // 22
+  rows.push_back(AmountRow(kDataRow, 3, "6120 · Repairs", "6.00"));          // 23
   rows.push_back(AmountRow(kSubtotalRow, 2, "Total 6100 · Auto", "11.00"));  // 24
   rows.push_back(AmountRow(kDataRow, 2, "6900 · Office", "9.00"));           // 26
   rows.push_back(AmountRow(kSubtotalRow, 1, "Total Expense", "50.00"));      // 27
@@ -121,13 +120,11 @@ TEST_F(StatementBuilderTest, TotalsAddUpTheirChildrenAndTheNamedTotals) {
     std::string formula;
   };
   const Case cases[] = {
-      {11, "=SUM(B10:B9)"},         // consecutive children, nearest first
-      {15, "=SUM(B14:B14)"},
-      {17, "=B11-B15"},             // Gross Profit
-      {24, "=SUM(B23:B22)"},
-      {27, "=B26+B24+B20"},         // a parent's heading and its rows between
-      {29, "=B17-B27"},             // Net Ordinary Income
-      {31, "=B29"},                 // Net Income without other income
+      {11, "=SUM(B10:B9)"},                         // consecutive children, nearest first
+      {15, "=SUM(B14:B14)"}, {17, "=B11-B15"},      // Gross Profit
+      {24, "=SUM(B23:B22)"}, {27, "=B26+B24+B20"},  // a parent's heading and its rows between
+      {29, "=B17-B27"},                             // Net Ordinary Income
+      {31, "=B29"},                                 // Net Income without other income
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.row);
@@ -176,9 +173,7 @@ TEST_F(StatementBuilderTest, NamedTotalsLeaveOutTheTotalsThatAreMissing) {
       {"net ordinary income from expense alone",
        {data(), total("Total Expense"), total("Net Ordinary Income", 0)},
        {{10, "=-B8"}}},
-      {"net ordinary income from nothing",
-       {data(), total("Net Ordinary Income", 0)},
-       {{8, "0"}}},
+      {"net ordinary income from nothing", {data(), total("Net Ordinary Income", 0)}, {{8, "0"}}},
       {"other income and expense",
        {data(), total("Total Other Income"), data(), total("Total Other Expense"),
         total("Net Other Income", 0), total("Net Income", 0)},
@@ -189,9 +184,7 @@ TEST_F(StatementBuilderTest, NamedTotalsLeaveOutTheTotalsThatAreMissing) {
       {"net other income from nothing",
        {data(), total("Net Other Income", 0), total("Net Income", 0)},
        {{8, "0"}, {10, "=B8"}}},
-      {"net income from nothing",
-       {data(), total("Net Income", 0)},
-       {{8, "0"}}},
+      {"net income from nothing", {data(), total("Net Income", 0)}, {{8, "0"}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -207,10 +200,10 @@ TEST_F(StatementBuilderTest, NamedTotalsLeaveOutTheTotalsThatAreMissing) {
 
 TEST_F(StatementBuilderTest, LabelsMatchNamedTotalsExactly) {
   auto report = Report({
-      AmountRow(kDataRow, 1, "A", "1.00"),                 // 7
-      AmountRow(kSubtotalRow, 0, "Total income", "1.00"),  // 8
-      AmountRow(kDataRow, 1, "B", "2.00"),                 // 10
-      AmountRow(kSubtotalRow, 0, "Gross Profit ", "2.00"), // 11
+      AmountRow(kDataRow, 1, "A", "1.00"),                  // 7
+      AmountRow(kSubtotalRow, 0, "Total income", "1.00"),   // 8
+      AmountRow(kDataRow, 1, "B", "2.00"),                  // 10
+      AmountRow(kSubtotalRow, 0, "Gross Profit ", "2.00"),  // 11
   });
   Build(report);
   EXPECT_EQ(Formula(8, 2), "=SUM(B7:B7)");
@@ -219,10 +212,9 @@ TEST_F(StatementBuilderTest, LabelsMatchNamedTotalsExactly) {
 
 TEST_F(StatementBuilderTest, TotalWithoutChildrenShowsTheReportsFigure) {
   auto report = Report({
-      HeadingRow(0, "Section"),
-      AmountRow(kSubtotalRow, 0, "Total Section", "1234.50"),  // 8
-      AmountRow(kDataRow, 2, "Deep", "7.00"),                  // 10
-      AmountRow(kSubtotalRow, 0, "Total Deep", "7.00"),        // 11
+      HeadingRow(0, "Section"), AmountRow(kSubtotalRow, 0, "Total Section", "1234.50"),  // 8
+      AmountRow(kDataRow, 2, "Deep", "7.00"),                                            // 10
+      AmountRow(kSubtotalRow, 0, "Total Deep", "7.00"),                                  // 11
   });
   Build(report);
   EXPECT_EQ(Value(8, 2), base::Variant(1234.5));
@@ -255,13 +247,13 @@ TEST_F(StatementBuilderTest, BudgetColumn) {
 
 TEST_F(StatementBuilderTest, BalanceSheetLayout) {
   auto report = Report({
-      HeadingRow(0, "ASSETS"),                                    // 7
-      AmountRow(kDataRow, 1, "1000 · Checking", "10.00"),         // 8
+      HeadingRow(0, "ASSETS"),                                      // 7
+      AmountRow(kDataRow, 1, "1000 · Checking", "10.00"),           // 8
       AmountRow(kSubtotalRow, 1, "Total Current Assets", "10.00"),  // 9
-      HeadingRow(1, "Fixed Assets"),                              // 11
-      AmountRow(kDataRow, 2, "1500 · Furniture", "5.00"),         // 12
-      AmountRow(kSubtotalRow, 1, "Total Fixed Assets", "5.00"),   // 13
-      AmountRow(kTotalRow, 0, "TOTAL ASSETS", "15.00"),           // 15
+      HeadingRow(1, "Fixed Assets"),                                // 11
+      AmountRow(kDataRow, 2, "1500 · Furniture", "5.00"),           // 12
+      AmountRow(kSubtotalRow, 1, "Total Fixed Assets", "5.00"),     // 13
+      AmountRow(kTotalRow, 0, "TOTAL ASSETS", "15.00"),             // 15
   });
   report.SetToDate(base::Date::FromYmd(2013, 6, 30));
   Build(report, false, true);
@@ -318,8 +310,8 @@ TEST_F(StatementBuilderTest, AReportWithoutRowsStillGetsItsHeadings) {
 TEST_F(StatementBuilderTest, AFailedBuildLeavesCalculationOn) {
   sheet_->Cells(40, 1).SetValue("old");
   // A cell of a column the report does not have.
-  auto report = Report({AmountRow(kDataRow, 0, "A", "1.00"),
-                        test::CellsRow(kDataRow, 0, {{1, "B"}, {5, "1.00"}})});
+  auto report = Report(
+      {AmountRow(kDataRow, 0, "A", "1.00"), test::CellsRow(kDataRow, 0, {{1, "B"}, {5, "1.00"}})});
   EXPECT_THROW(Build(report), base::AppError);
   EXPECT_TRUE(sheet_->EnableCalculation());
   EXPECT_TRUE(Value(40, 1).IsEmpty());
