@@ -71,12 +71,13 @@ std::shared_ptr<excel::Worksheet> BookFile::SheetOrNew(std::string_view name) {
     if (found->Index() == 1) firstSheetUnused_ = false;
     return found;
   }
-  auto sheet = firstSheetUnused_ ? TakeFirstSheet()
-                                 : sheets->AddAfter(sheets->Item(sheets->Count()));
+  auto sheet =
+      firstSheetUnused_ ? TakeFirstSheet() : sheets->AddAfter(sheets->Item(sheets->Count()));
   try {
     sheet->SetName(name);
   } catch (const base::AppError& failure) {
-    Fail(failure.number(), "cannot name a sheet '" + std::string(name) + "': " + failure.description());
+    Fail(failure.number(),
+         "cannot name a sheet '" + std::string(name) + "': " + failure.description());
   }
   return sheet;
 }

@@ -1,7 +1,6 @@
 #include "cli/CompanyConfig.h"
 
 #include <filesystem>
-
 #include <pugixml.hpp>
 
 #include "addin/company/smCompanies.h"
@@ -46,7 +45,8 @@ std::shared_ptr<company::smCompany> ConfigureCompany(SumoraHost& host, const std
   std::string file = AbsolutePath(companyFile);
   (void)ledger::sim::ReadIifCompany(file);  // a file the program cannot open is refused here
   for (const auto& company : companies) {
-    if (base::EqualsIgnoreCase(company->QBWPath(), file)) Fail("Company file is already in the list");
+    if (base::EqualsIgnoreCase(company->QBWPath(), file))
+      Fail("Company file is already in the list");
   }
   auto company = std::make_shared<company::smCompany>(host.Process());
   company->SetName(name);

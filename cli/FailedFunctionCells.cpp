@@ -13,7 +13,8 @@ constexpr std::string_view kFailureText = "#ERROR ";
 bool CallsAddinFunction(const std::string& formula) {
   if (formula.empty() || formula.front() != '=') return false;
   std::string upper = base::ToUpperAscii(formula);
-  for (std::string_view function : {"GLACTUAL(", "GLBALANCE(", "GLBUDGET(", "GLBUDGETDATE(", "GLECHO("}) {
+  for (std::string_view function :
+       {"GLACTUAL(", "GLBALANCE(", "GLBUDGET(", "GLBUDGETDATE(", "GLECHO("}) {
     if (upper.find(function) != std::string::npos) return true;
   }
   return false;

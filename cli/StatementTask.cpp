@@ -73,15 +73,14 @@ std::shared_ptr<excel::Worksheet> BuildStatement(SumoraHost& host, BookFile& boo
   progress.Status("Connecting to QuickBooks.");
   std::string path = company.QBWPath();
   if (std::uint32_t code = host::EnsureQBCompanyOpen(host.Process(), path, true); code != 0) {
-    Fail(code, "Could not open company file " + company.QBWPath() + ": " +
-                   host.Process().lastErrorText);
+    Fail(code,
+         "Could not open company file " + company.QBWPath() + ": " + host.Process().lastErrorText);
   }
   progress.Status("Retrieving report.");
   auto report = FetchReport(host, company, request, classCode);
   progress.Status("Generating spreadsheet.");
   statements::BuildFormulaStatement(host.Process(), company, *report, *sheet,
-                                    request.budget && !request.balanceSheet,
-                                    request.balanceSheet);
+                                    request.budget && !request.balanceSheet, request.balanceSheet);
   progress.Clear();
   FailedFunctionCells failed;
   failed.Scan(*sheet, host.Locale());

@@ -15,8 +15,8 @@ namespace sumora::cli {
 struct StatementRequest {
   std::string company;
   bool balanceSheet = false;
-  base::Date from;  // Profit & Loss only
-  base::Date to;    // the end of the period, or the Balance Sheet's date
+  base::Date from;        // Profit & Loss only
+  base::Date to;          // the end of the period, or the Balance Sheet's date
   std::string className;  // full name; Profit & Loss only
   bool subClasses = false;
   bool budget = false;

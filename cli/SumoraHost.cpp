@@ -63,9 +63,9 @@ std::filesystem::path PrepareDataFolder(const std::string& dataFolder) {
   auto folder = std::filesystem::absolute(dataFolder, error).lexically_normal();
   if (!error) std::filesystem::create_directories(folder, error);
   if (error || !std::filesystem::is_directory(folder)) {
-    throw base::AppError(base::kErrPathFileAccess, "sumora",
-                         "cannot use the data folder " + dataFolder +
-                             (error ? ": " + error.message() : ""));
+    throw base::AppError(
+        base::kErrPathFileAccess, "sumora",
+        "cannot use the data folder " + dataFolder + (error ? ": " + error.message() : ""));
   }
   return folder;
 }
@@ -84,8 +84,7 @@ SumoraHost::SumoraHost(const CommandContext& context)
       ui_(context.err, progress_) {
   base::Clock& clock = noWait_ ? static_cast<base::Clock&>(noWaitClock_) : systemClock_;
   process_ = std::make_unique<host::AddinProcess>(
-      host::AddinPorts{clock, HostLocale(), ui_, dataFolder_.string(), ProgramFolder(),
-                       nullptr});
+      host::AddinPorts{clock, HostLocale(), ui_, dataFolder_.string(), ProgramFolder(), nullptr});
   process_->ledger = std::make_shared<ledger::LedgerContext>(
       ledger::sim::MakeSimulatedBackend(dataFolder_.string()), dataFolder_.string());
   process_->registry = std::make_shared<registry::FileRegistry>(
@@ -107,9 +106,13 @@ SumoraHost::~SumoraHost() {
   }
 }
 
-const base::Locale& SumoraHost::HostLocale() { return base::UsEnglishLocale(); }
+const base::Locale& SumoraHost::HostLocale() {
+  return base::UsEnglishLocale();
+}
 
-company::smCompanies& SumoraHost::Companies() { return company::ProcessCompanies(*process_); }
+company::smCompanies& SumoraHost::Companies() {
+  return company::ProcessCompanies(*process_);
+}
 
 void SumoraHost::StartLog() {
   host::EnsureSettingsFolders(dataFolder_.string());
@@ -124,7 +127,8 @@ void SumoraHost::StartSpreadsheet() {
   excel::engine::EngineOptions options;
   options.version = std::string(kSpreadsheetVersion);
   bool loadsFunctions = OptionsLoadQBFunctions(registry);
-  process_->excelApp = excel::engine::CreateApplication(process_->locale(), registry, classes, options);
+  process_->excelApp =
+      excel::engine::CreateApplication(process_->locale(), registry, classes, options);
   host::RegisterQBFunctions(*process_);
   if (!loadsFunctions && OptionsLoadQBFunctions(registry)) {
     // The spreadsheet reads its add-ins only as it starts, and the add-in's

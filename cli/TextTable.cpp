@@ -8,12 +8,15 @@ namespace {
 constexpr std::string_view kBoldOn = "\x1b[1m";
 constexpr std::string_view kBoldOff = "\x1b[0m";
 
-bool IsContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+bool IsContinuationByte(char c) {
+  return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
 
 std::string Padded(const TableCell& cell, std::size_t width, bool bold) {
   std::string padding(width - std::min(width, TextWidth(cell.text)), ' ');
   std::string text = cell.text;
-  if (bold && cell.bold && !text.empty()) text = std::string(kBoldOn) + text + std::string(kBoldOff);
+  if (bold && cell.bold && !text.empty())
+    text = std::string(kBoldOn) + text + std::string(kBoldOff);
   return cell.rightAligned ? padding + text : text + padding;
 }
 

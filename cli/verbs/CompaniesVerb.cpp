@@ -26,10 +26,14 @@ void List(SumoraHost& host, CommandContext& context) {
     return;
   }
   std::vector<TableRow> rows;
-  rows.push_back({{"Name", false, true}, {"Company file", false, true},
-                  {"Budget file", false, true}, {"Budget date", false, true}});
+  rows.push_back({{"Name", false, true},
+                  {"Company file", false, true},
+                  {"Budget file", false, true},
+                  {"Budget date", false, true}});
   for (const auto& company : companies) {
-    rows.push_back({{company->Name()}, {company->QBWPath()}, {company->BudgetPath()},
+    rows.push_back({{company->Name()},
+                    {company->QBWPath()},
+                    {company->BudgetPath()},
                     {company->BudgetPath().empty() ? "" : company->Budget().CreatedDate()}});
   }
   PrintTextTable(context.out, rows, context.outIsTerminal);

@@ -68,7 +68,8 @@ fs::path NewDemoFolderName() {
   char stamp[32];
   std::strftime(stamp, sizeof stamp, "demo-%Y%m%d-%H%M%S", &local);
   fs::path folder = fs::current_path() / stamp;
-  for (int n = 2; fs::exists(folder); ++n) folder = fs::current_path() / (stamp + ("-" + std::to_string(n)));
+  for (int n = 2; fs::exists(folder); ++n)
+    folder = fs::current_path() / (stamp + ("-" + std::to_string(n)));
   return folder;
 }
 
@@ -90,7 +91,8 @@ fs::path CopySamples(const fs::path& samples, const fs::path& folder) {
   for (const char* name : {kSampleCompany, kSecondCompany, kSampleBudget}) {
     std::error_code error;
     fs::copy_file(samples / name, companies / name, error);
-    if (error) Fail("cannot copy the sample file " + (samples / name).string() + ": " + error.message());
+    if (error)
+      Fail("cannot copy the sample file " + (samples / name).string() + ": " + error.message());
   }
   return companies;
 }
@@ -151,8 +153,13 @@ void Tour::Run() {
   InstallSpreadsheet(env);
   StartProgram();
   Step("SumoraReg /REGISTER: " + RegisterWithSumoraReg(env));
-  CommandContext hostContext{env,   folder_.string(),       true, context_.out,
-                             context_.err, context_.errIsTerminal, context_.outIsTerminal};
+  CommandContext hostContext{env,
+                             folder_.string(),
+                             true,
+                             context_.out,
+                             context_.err,
+                             context_.errIsTerminal,
+                             context_.outIsTerminal};
   {
     SumoraHost host(hostContext);
     ConfigureCompanies(host);
@@ -187,8 +194,9 @@ void Tour::ConfigureCompanies(SumoraHost& host) {
     std::string budget = file == kSampleCompany ? (companies_ / kSampleBudget).string() : "";
     auto company = ConfigureCompany(host, name, path.string(), budget);
     Step("Configured company '" + company->Name() + "' (" + file +
-         (budget.empty() ? "" : ", budget " + std::string(kSampleBudget) + " of " +
-                                    company->Budget().CreatedDate()) +
+         (budget.empty() ? ""
+                         : ", budget " + std::string(kSampleBudget) + " of " +
+                               company->Budget().CreatedDate()) +
          ")");
   }
 }

@@ -64,8 +64,7 @@ int RunImport(CommandContext& context, const std::vector<std::string>& words) {
 }  // namespace
 
 Verb ImportVerb() {
-  return {"import", "run a report and write it to sheets, for refreshing later", kUsage,
-          RunImport};
+  return {"import", "run a report and write it to sheets, for refreshing later", kUsage, RunImport};
 }
 
 }  // namespace sumora::cli

@@ -47,7 +47,8 @@ std::uint32_t ErrorCode(std::string text) {
   return static_cast<std::uint32_t>(code);
 }
 
-std::function<void(ledger::sim::QuickBooksControl&)> ReadFault(const std::vector<std::string>& words) {
+std::function<void(ledger::sim::QuickBooksControl&)> ReadFault(
+    const std::vector<std::string>& words) {
   if (words.size() < 2) throw UsageError("fail needs an error CODE");
   auto code = ErrorCode(words[1]);
   auto count = static_cast<std::int32_t>(
@@ -56,9 +57,8 @@ std::function<void(ledger::sim::QuickBooksControl&)> ReadFault(const std::vector
   for (std::size_t i = 3; i < words.size(); ++i) {
     description += (i > 3 ? " " : "") + words[i];
   }
-  return [=](ledger::sim::QuickBooksControl& program) {
-    program.PlanFault(code, count, description);
-  };
+  return
+      [=](ledger::sim::QuickBooksControl& program) { program.PlanFault(code, count, description); };
 }
 
 using Change = std::function<void(ledger::sim::QuickBooksControl&)>;

@@ -25,7 +25,8 @@ constexpr const char* kUsage =
 std::vector<std::shared_ptr<excel::Worksheet>> ChosenSheets(BookFile& book, const Args& args) {
   if (args.Flag("--all")) {
     auto sheets = RawReportSheets(book.Book());
-    if (sheets.empty()) Fail("no sheet of " + book.Path().filename().string() + " has raw report data");
+    if (sheets.empty())
+      Fail("no sheet of " + book.Path().filename().string() + " has raw report data");
     return sheets;
   }
   if (auto name = args.Value("--sheet")) return {book.Sheet(*name)};

@@ -113,13 +113,16 @@ TEST_F(Command, CompaniesAreKeptInTheCompanyList) {
   RunResult added = Must({"companies", "add", "Bakery", Sample("second-company.iif")});
   EXPECT_EQ(added.out, "Added company 'Bakery' (" + Sample("second-company.iif") + ").\n");
   RunResult list = Must({"companies", "list"});
-  EXPECT_EQ(list.out,
-            "Name                Company file" + std::string(Sample("sample-company.iif").size() - 12, ' ') +
-                "  Budget file" + std::string(Sample("sample-budget-2013.iif").size() - 11, ' ') +
-                "  Budget date\n"
-                "Harbor Lane Cycles  " + Sample("sample-company.iif") + "  " +
-                Sample("sample-budget-2013.iif") + "  12/15/2012\n"
-                "Bakery              " + Sample("second-company.iif") + "\n");
+  EXPECT_EQ(list.out, "Name                Company file" +
+                          std::string(Sample("sample-company.iif").size() - 12, ' ') +
+                          "  Budget file" +
+                          std::string(Sample("sample-budget-2013.iif").size() - 11, ' ') +
+                          "  Budget date\n"
+                          "Harbor Lane Cycles  " +
+                          Sample("sample-company.iif") + "  " + Sample("sample-budget-2013.iif") +
+                          "  12/15/2012\n"
+                          "Bakery              " +
+                          Sample("second-company.iif") + "\n");
   EXPECT_EQ(Must({"companies", "remove", "bakery"}).out, "Removed company 'Bakery'.\n");
   EXPECT_EQ(ReadFile(Home() / "Quenlark" / "Sumora" / "companies.xml"),
             "<Companies><Company><Name>Harbor Lane Cycles</Name><QBWPath>" +
@@ -149,7 +152,8 @@ TEST_F(Command, CompanyChangesThatCannotBeMadeChangeNothing) {
         Sample("second-company.iif")},
        "sumora companies: the budget file " + Sample("second-company.iif") +
            " cannot be read: Invalid budget file."},
-      {{"companies", "remove", "Nobody"}, "sumora companies: no company named 'Nobody' is configured"},
+      {{"companies", "remove", "Nobody"},
+       "sumora companies: no company named 'Nobody' is configured"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(Joined(c.args));
@@ -207,10 +211,16 @@ TEST(PlainNumber, HasNoGroupingAndNoExponent) {
     std::string text;
   };
   const Case cases[] = {
-      {1234.5, 15, "1234.5"},       {-0.001, 15, "-0.001"},        {1e20, 15, "100000000000000000000"},
-      {0.1 + 0.2, 15, "0.3"},       {1.0 / 3, 15, "0.333333333333333"},
-      {-9196.659999999916, 10, "-9196.66"},  {123456789012.0, 10, "123456789000"},
-      {0, 15, "0"},                 {7e-10, 15, "0.0000000007"},  {5, 1, "5"},
+      {1234.5, 15, "1234.5"},
+      {-0.001, 15, "-0.001"},
+      {1e20, 15, "100000000000000000000"},
+      {0.1 + 0.2, 15, "0.3"},
+      {1.0 / 3, 15, "0.333333333333333"},
+      {-9196.659999999916, 10, "-9196.66"},
+      {123456789012.0, 10, "123456789000"},
+      {0, 15, "0"},
+      {7e-10, 15, "0.0000000007"},
+      {5, 1, "5"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);

@@ -24,7 +24,8 @@ TEST_F(Demo, TourPrintsTheGoldenOutputAndLeavesAWorkbook) {
 
   RunResult again = Run({"demo", "--out", out.string()});
   EXPECT_EQ(again.status, 1);
-  EXPECT_EQ(again.err, "sumora demo: " + out.string() + " is not empty; the demo needs a fresh folder\n");
+  EXPECT_EQ(again.err,
+            "sumora demo: " + out.string() + " is not empty; the demo needs a fresh folder\n");
 }
 
 }  // namespace

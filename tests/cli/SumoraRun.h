@@ -46,8 +46,7 @@ inline std::vector<std::string> ChildEnvironment(const std::filesystem::path& ho
 // `sumora args...` with its output captured in files of `scratch`, run in
 // the folder `cwd`.
 inline RunResult RunSumora(const std::vector<std::string>& args, const std::filesystem::path& home,
-                           const std::filesystem::path& scratch,
-                           const std::filesystem::path& cwd) {
+                           const std::filesystem::path& scratch, const std::filesystem::path& cwd) {
   auto outFile = scratch / "stdout.txt";
   auto errFile = scratch / "stderr.txt";
   posix_spawn_file_actions_t actions;

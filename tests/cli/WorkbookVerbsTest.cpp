@@ -12,8 +12,9 @@ class WorkbookVerbs : public SumoraFixture {
   void SetUp() override { ConfigureSampleCompany(); }
 
   RunResult ProfitAndLoss(const std::string& book, std::vector<std::string> more = {}) {
-    std::vector<std::string> args = {"--no-wait", "statement", book, "--company", kSampleName,
-                                     "--pl", "--from", "1/1/2013", "--to", "12/31/2013"};
+    std::vector<std::string> args = {"--no-wait", "statement", book,     "--company",
+                                     kSampleName, "--pl",      "--from", "1/1/2013",
+                                     "--to",      "12/31/2013"};
     args.insert(args.end(), more.begin(), more.end());
     return Run(args);
   }
@@ -83,19 +84,21 @@ TEST_F(WorkbookVerbs, ImportedReportsRefreshAndKeepTheirLinkedSheet) {
             "Report of 127 rows on sheet 'Data', linked sheet 'Linked' of book.xlsx.\n");
   EXPECT_EQ(LastLine(imported.err), "sumora: skipped 10 s of waits (--no-wait)");
   std::string linked = Csv("book.xlsx", "Linked");
-  EXPECT_EQ(Line(linked, 5), ",CHECK,12/1/2013,1596,Shop rent,1000 \u00b7 Checking,0,-3500,-3500\r");
+  EXPECT_EQ(Line(linked, 5),
+            ",CHECK,12/1/2013,1596,Shop rent,1000 \u00b7 Checking,0,-3500,-3500\r");
   std::string names = Must({"show", "book.xlsx", "--names", "--csv"}).out;
   EXPECT_NE(names.find("SumoraReportXMLData,=Data!$A$"), std::string::npos) << names;
 
   RunResult refreshed = Must({"--no-wait", "refresh", "book.xlsx", "--all"});
   EXPECT_EQ(refreshed.out, "Refreshed sheet 'Data' of book.xlsx.\n");
-  EXPECT_EQ(refreshed.err,
-            "Refreshing sheet: Data\nRefresh complete.\nsumora: skipped 10 s of waits (--no-wait)\n");
+  EXPECT_EQ(
+      refreshed.err,
+      "Refreshing sheet: Data\nRefresh complete.\nsumora: skipped 10 s of waits (--no-wait)\n");
   EXPECT_EQ(Csv("book.xlsx", "Linked"), linked);
 
-  RunResult summary = Must({"--no-wait", "import", "book.xlsx", "--report", "pl", "--from",
-                            "1/1/2013", "--to", "12/31/2013", "--class", "Retail:",
-                            "--data-sheet", "Retail P&L"});
+  RunResult summary =
+      Must({"--no-wait", "import", "book.xlsx", "--report", "pl", "--from", "1/1/2013", "--to",
+            "12/31/2013", "--class", "Retail:", "--data-sheet", "Retail P&L"});
   // Retail and its sub-classes only, before and after a refresh.
   EXPECT_EQ(Line(Csv("book.xlsx", "Retail P&L"), 13), "\"   Total Income\",611891.13\r");
   Must({"--no-wait", "refresh", "book.xlsx", "--sheet", "Retail P&L"});
@@ -123,7 +126,8 @@ TEST_F(WorkbookVerbs, BadInputFailsInOneLineAndLeavesTheWorkbook) {
       {{"show", "broken.xlsx"}, "sumora show: " + notAWorkbook},
       {{"statement", "broken.xlsx", "--company", kSampleName, "--bs", "--as-of", "12/31/2013"},
        "sumora statement: " + notAWorkbook},
-      {{"import", "broken.xlsx", "--report", "bs", "--data-sheet", "D"}, "sumora import: " + notAWorkbook},
+      {{"import", "broken.xlsx", "--report", "bs", "--data-sheet", "D"},
+       "sumora import: " + notAWorkbook},
       {{"statement", "book.xlsx", "--company", "Nobody", "--bs", "--as-of", "12/31/2013"},
        "sumora statement: no company named 'Nobody' is configured (see sumora companies list)"},
       {{"statement", "book.xlsx", "--company", kSampleName, "--pl", "--from", "1/1/2013", "--to",
@@ -132,14 +136,16 @@ TEST_F(WorkbookVerbs, BadInputFailsInOneLineAndLeavesTheWorkbook) {
       {{"statement", "book.xlsx", "--company", kSampleName, "--pl", "--from", "12/31/2013", "--to",
         "1/1/2013"},
        "sumora statement: Invalid dates selected"},
-      {{"show", "book.xlsx", "--sheet", "Nope"}, "sumora show: book.xlsx has no sheet named 'Nope'"},
+      {{"show", "book.xlsx", "--sheet", "Nope"},
+       "sumora show: book.xlsx has no sheet named 'Nope'"},
       {{"refresh", "book.xlsx", "--sheet", "P&L"},
        "sumora refresh: Worksheet:  P&L does not have raw report data."},
       {{"import", "book.xlsx", "--report", "pl", "--data-sheet", "Bad:Name"},
        "sumora import: cannot name a sheet 'Bad:Name': You typed an invalid name for a sheet or "
        "chart."},
   };
-  const std::string notRunning = "Warning: You must have your company file open in order to use this function.";
+  const std::string notRunning =
+      "Warning: You must have your company file open in order to use this function.";
   const std::vector<Case> notRunningCases = {
       {{"statement", "book.xlsx", "--company", kSampleName, "--bs", "--as-of", "12/31/2013"},
        "sumora statement: Could not open company file " + Sample("sample-company.iif") +
