@@ -41,7 +41,11 @@ int RunCommand(std::span<const std::string> words, std::ostream& out, std::ostre
   auto verbs = AllVerbs();
   std::size_t at = 0;
   for (; at < words.size(); ++at) {
-    if (words[at] == "--home" && at + 1 < words.size()) {
+    if (words[at] == "--home") {
+      if (at + 1 == words.size()) {
+        err << "sumora: option --home needs a folder (see sumora --help)\n";
+        return kUsageStatus;
+      }
       context.dataFolder = words[++at];
     } else if (words[at] == "--no-wait") {
       context.noWait = true;

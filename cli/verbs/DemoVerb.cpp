@@ -191,7 +191,8 @@ void Tour::ConfigureCompanies(SumoraHost& host) {
     auto path = companies_ / file;
     std::string name = ledger::sim::ReadIifCompany(path).companyName;
     // The sample budget is the sample company's own.
-    std::string budget = file == kSampleCompany ? (companies_ / kSampleBudget).string() : "";
+    std::string budget =
+        std::string_view(file) == kSampleCompany ? (companies_ / kSampleBudget).string() : "";
     auto company = ConfigureCompany(host, name, path.string(), budget);
     Step("Configured company '" + company->Name() + "' (" + file +
          (budget.empty() ? ""

@@ -19,6 +19,7 @@ TEST_F(Command, WrongUsageExitsWithStatusTwo) {
   const Case cases[] = {
       {{}, "Usage: sumora [--home DIR] [--no-wait] VERB [ARGS...]"},
       {{"fly"}, "sumora: unknown verb 'fly' (see sumora --help)"},
+      {{"--home"}, "sumora: option --home needs a folder (see sumora --help)"},
       {{"qb"}, "sumora qb: missing arguments"},
       {{"qb", "fly"}, "sumora qb: unknown action 'fly'"},
       {{"qb", "fail", "XYZ"},
