@@ -1,10 +1,11 @@
-#include <algorithm>
-#include <iostream>
 #include <unistd.h>
 
+#include <algorithm>
+#include <iostream>
+
 #include "base/AppError.h"
-#include "cli/Args.h"
 #include "base/DataFolder.h"
+#include "cli/Args.h"
 #include "cli/Verb.h"
 
 namespace sumora::cli {
@@ -30,12 +31,21 @@ void PrintOverview(std::ostream& out, const std::vector<Verb>& verbs) {
 }  // namespace
 
 int RunCommand(std::span<const std::string> words, std::ostream& out, std::ostream& err) {
-  CommandContext context{base::ResolveDataFolder(base::ProcessEnv), false, out, err,
-                         ::isatty(STDERR_FILENO) != 0};
+  CommandContext context{base::ProcessEnv,
+                         base::ResolveDataFolder(base::ProcessEnv),
+                         false,
+                         out,
+                         err,
+                         ::isatty(STDERR_FILENO) != 0,
+                         ::isatty(STDOUT_FILENO) != 0};
   auto verbs = AllVerbs();
   std::size_t at = 0;
   for (; at < words.size(); ++at) {
-    if (words[at] == "--home" && at + 1 < words.size()) {
+    if (words[at] == "--home") {
+      if (at + 1 == words.size()) {
+        err << "sumora: option --home needs a folder (see sumora --help)\n";
+        return kUsageStatus;
+      }
       context.dataFolder = words[++at];
     } else if (words[at] == "--no-wait") {
       context.noWait = true;
@@ -48,7 +58,8 @@ int RunCommand(std::span<const std::string> words, std::ostream& out, std::ostre
     return at == words.size() ? kUsageStatus : 0;
   }
   const std::string& name = words[at];
-  auto verb = std::find_if(verbs.begin(), verbs.end(), [&](const Verb& v) { return v.name == name; });
+  auto verb =
+      std::find_if(verbs.begin(), verbs.end(), [&](const Verb& v) { return v.name == name; });
   if (verb == verbs.end()) {
     err << "sumora: unknown verb '" << name << "' (see sumora --help)\n";
     return kUsageStatus;

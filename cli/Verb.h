@@ -6,16 +6,20 @@
 #include <string>
 #include <vector>
 
+#include "base/DataFolder.h"
+
 namespace sumora::cli {
 
 // What every verb gets from the command: where the user's data lives, the
 // host options, and the terminal.
 struct CommandContext {
+  base::EnvLookup env;
   std::string dataFolder;
   bool noWait = false;  // record the contract's waits instead of sleeping
   std::ostream& out;
   std::ostream& err;
   bool errIsTerminal = false;
+  bool outIsTerminal = false;
 };
 
 // One task of the user. `run` returns the exit status: 0 on success, 1 after a

@@ -50,6 +50,9 @@ ReportSheetWriter::ReportSheetWriter(const base::Locale& locale, const ledger::G
 
 void ReportSheetWriter::Write(std::string_view companyFilePath) {
   ClearSheet(dataSheet_);
+  // A refresh writes without the linked sheet, whose formulas read the names
+  // an earlier write gave the rows: rows named before are named again.
+  if (!createRowNames_ && HasEarlierRowNames()) createRowNames_ = true;
   RetireEarlierRowNames();
   if (linkedSheet_) ClearSheet(*linkedSheet_);
   WriteHeadingLines();
@@ -79,6 +82,14 @@ void ReportSheetWriter::RetireEarlierRowNames() {
       name->SetRefersTo(retired);
     }
   }
+}
+
+bool ReportSheetWriter::HasEarlierRowNames() const {
+  auto names = dataSheet_.Parent()->Names();
+  for (std::int64_t i = 1; i <= names->Count(); ++i) {
+    if (IsEarlierRowName(*names->Item(i))) return true;
+  }
+  return false;
 }
 
 // The row and cell names the rows will be given, as far as their keys can be

@@ -44,6 +44,8 @@ class ReportSheetWriter {
       std::unordered_set<std::string, base::CaseInsensitiveHash, base::CaseInsensitiveEqual>;
 
   void ClearSheet(excel::Worksheet& sheet);
+  // Whether the sheet carries row names of an earlier write.
+  bool HasEarlierRowNames() const;
   void RetireEarlierRowNames();
   NameSet NamesToGive() const;
   bool IsEarlierRowName(const excel::Name& name) const;

@@ -1,12 +1,13 @@
-#include "cli/Verb.h"
 #include "cli/verbs/Verbs.h"
+
+#include "cli/Verb.h"
 
 namespace sumora::cli {
 
 std::vector<Verb> AllVerbs() {
   return {
-      DemoVerb(),
-      VersionVerb(),
+      QbVerb(),        CompaniesVerb(), EvalVerb(),    RecalcVerb(), ShowVerb(),
+      StatementVerb(), ImportVerb(),    RefreshVerb(), DemoVerb(),   VersionVerb(),
   };
 }
 

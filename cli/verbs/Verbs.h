@@ -5,6 +5,14 @@
 // One function per verb of the command, each in its own file.
 namespace sumora::cli {
 
+Verb QbVerb();
+Verb CompaniesVerb();
+Verb EvalVerb();
+Verb RecalcVerb();
+Verb ShowVerb();
+Verb StatementVerb();
+Verb ImportVerb();
+Verb RefreshVerb();
 Verb DemoVerb();
 Verb VersionVerb();
 

@@ -342,5 +342,16 @@ TEST_F(ReportSheetWriterTest, ReportTextNeverRunsAsAFormula) {
   EXPECT_EQ(linked_->Cells(5, 2).Value(), base::Variant("=1+1"));
 }
 
+// A refresh writes the data sheet alone; a transaction detail imported with a
+// linked sheet keeps its row names, or the linked sheet would read B1.
+TEST_F(ReportSheetWriterTest, RefreshingATransactionDetailKeepsTheLinkedSheetsNames) {
+  auto report = Report(IncomeRows(), FourColumns());
+  report.SetBaseReport(ledger::kTransactionDetailReport);
+  Write(report, *data_, linked_.get());
+  Write(report, *data_, nullptr);
+  EXPECT_EQ(Named("Q1PLOrdinaryIncomeExpenseIncomeSales2"), (Place{"Q1 P&L", 7, 2}));
+  EXPECT_EQ(linked_->Cells(7, 2).Value(), base::Variant(1234.5));
+}
+
 }  // namespace
 }  // namespace sumora::reports

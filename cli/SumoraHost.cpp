@@ -1,0 +1,142 @@
+#include "cli/SumoraHost.h"
+
+#include <system_error>
+
+#include "addin/company/smCompanies.h"
+#include "addin/functions/QBFunctions.h"
+#include "addin/host/RegisterFunctions.h"
+#include "addin/host/modGeneral.h"
+#include "base/AppError.h"
+#include "base/StandardLocale.h"
+#include "base/Text.h"
+#include "platform/excel/engine/AutomationHost.h"
+#include "platform/excel/engine/ExcelEngine.h"
+#include "platform/ledger/LedgerContext.h"
+#include "platform/ledger/sim/SimulatedQuickBooks.h"
+#include "platform/registry/FileRegistry.h"
+
+namespace sumora::cli {
+namespace {
+
+// The spreadsheet version the host runs as: the add-in's start-up
+// registration looks for versions 14.0 down to 11.0 only.
+constexpr std::string_view kSpreadsheetVersion = "14.0";
+constexpr std::string_view kLogFileName = "Sumora.log";
+
+// Whether the spreadsheet's options name the worksheet functions' class, so
+// that it loads them as it starts.
+bool OptionsLoadQBFunctions(const registry::Registry& registry) {
+  auto values = registry.Values(excel::engine::AutomationHost::OptionsKey(kSpreadsheetVersion));
+  if (!values) return false;
+  for (const auto& value : *values) {
+    if (!base::StartsWithIgnoreCase(value.name, "OPEN")) continue;
+    auto progId = excel::engine::AutomationHost::AutomationProgId(value.data);
+    if (progId && base::EqualsIgnoreCase(*progId, functions::kQBFunctionsProgId)) return true;
+  }
+  return false;
+}
+
+// The folder of the running program, where the add-in's own files would lie.
+std::string ProgramFolder() {
+  std::error_code error;
+  auto program = std::filesystem::read_symlink("/proc/self/exe", error);
+  return error ? std::string() : program.parent_path().string();
+}
+
+// The environment with the data folder the command settled on, so that the
+// registry file follows --home.
+base::EnvLookup EnvWithDataFolder(const base::EnvLookup& env, const std::filesystem::path& folder) {
+  return [env, home = folder.string()](const char* name) -> std::optional<std::string> {
+    if (std::string_view(name) == "SUMORA_HOME") return home;
+    return env ? env(name) : std::nullopt;
+  };
+}
+
+}  // namespace
+
+std::filesystem::path PrepareDataFolder(const std::string& dataFolder) {
+  if (dataFolder.empty()) {
+    throw base::AppError(base::kErrPathFileAccess, "sumora",
+                         "no data folder: set SUMORA_HOME or give --home DIR");
+  }
+  std::error_code error;
+  auto folder = std::filesystem::absolute(dataFolder, error).lexically_normal();
+  if (!error) std::filesystem::create_directories(folder, error);
+  if (error || !std::filesystem::is_directory(folder)) {
+    throw base::AppError(
+        base::kErrPathFileAccess, "sumora",
+        "cannot use the data folder " + dataFolder + (error ? ": " + error.message() : ""));
+  }
+  return folder;
+}
+
+forms::MsgBoxResult SumoraHost::HostUi::MsgBox(std::string_view prompt, int style,
+                                               std::string_view title) {
+  progress_.Clear();
+  return terminal_.MsgBox(prompt, style, title);
+}
+
+SumoraHost::SumoraHost(const CommandContext& context)
+    : err_(context.err),
+      dataFolder_(PrepareDataFolder(context.dataFolder)),
+      noWait_(context.noWait),
+      progress_(context.err, context.errIsTerminal),
+      ui_(context.err, progress_) {
+  base::Clock& clock = noWait_ ? static_cast<base::Clock&>(noWaitClock_) : systemClock_;
+  process_ = std::make_unique<host::AddinProcess>(
+      host::AddinPorts{clock, HostLocale(), ui_, dataFolder_.string(), ProgramFolder(), nullptr});
+  process_->ledger = std::make_shared<ledger::LedgerContext>(
+      ledger::sim::MakeSimulatedBackend(dataFolder_.string()), dataFolder_.string());
+  process_->registry = std::make_shared<registry::FileRegistry>(
+      registry::RegistryFilePath(EnvWithDataFolder(context.env, dataFolder_)));
+  StartLog();
+  StartSpreadsheet();
+  company::InitializeOnce(*process_);
+}
+
+SumoraHost::~SumoraHost() {
+  progress_.Clear();
+  // The spreadsheet goes first: its add-in objects work on the process.
+  process_->excelApp.reset();
+  process_->companies.reset();
+  process_.reset();
+  auto seconds = noWaitClock_.Skipped().count() / 1000;
+  if (noWait_ && seconds > 0) {
+    err_ << "sumora: skipped " << seconds << " s of waits (--no-wait)\n";
+  }
+}
+
+const base::Locale& SumoraHost::HostLocale() {
+  return base::UsEnglishLocale();
+}
+
+company::smCompanies& SumoraHost::Companies() {
+  return company::ProcessCompanies(*process_);
+}
+
+void SumoraHost::StartLog() {
+  host::EnsureSettingsFolders(dataFolder_.string());
+  auto logFile = std::filesystem::path(host::SettingsFolder(dataFolder_.string())) / kLogFileName;
+  process_->Log().SetLogFile(logFile.string());
+}
+
+void SumoraHost::StartSpreadsheet() {
+  excel::AutomationClassTable classes;
+  functions::RegisterQBFunctionsClass(classes, *process_);
+  registry::Registry& registry = *process_->registry;
+  excel::engine::EngineOptions options;
+  options.version = std::string(kSpreadsheetVersion);
+  bool loadsFunctions = OptionsLoadQBFunctions(registry);
+  process_->excelApp =
+      excel::engine::CreateApplication(process_->locale(), registry, classes, options);
+  host::RegisterQBFunctions(*process_);
+  if (!loadsFunctions && OptionsLoadQBFunctions(registry)) {
+    // The spreadsheet reads its add-ins only as it starts, and the add-in's
+    // first registration comes after that: start it once more, with nothing
+    // open yet, so that the functions work from the first run on.
+    process_->excelApp =
+        excel::engine::CreateApplication(process_->locale(), registry, classes, options);
+  }
+}
+
+}  // namespace sumora::cli

@@ -1,0 +1,84 @@
+#include <ostream>
+
+#include "addin/company/smCompanies.h"
+#include "cli/Args.h"
+#include "cli/CompanyConfig.h"
+#include "cli/SumoraHost.h"
+#include "cli/TextTable.h"
+#include "cli/verbs/Verbs.h"
+
+namespace sumora::cli {
+namespace {
+
+constexpr const char* kUsage =
+    "Usage: sumora companies list\n"
+    "       sumora companies add NAME FILE [--budget IIF]\n"
+    "       sumora companies remove NAME\n"
+    "\n"
+    "The configured companies (companies.xml in the settings folder): each a name,\n"
+    "its company file and optionally a budget file exported from the accounting\n"
+    "program. The worksheet functions and statements name companies so.\n";
+
+void List(SumoraHost& host, CommandContext& context) {
+  auto& companies = host.Companies();
+  if (companies.Count() == 0) {
+    context.out << "No companies are configured.\n";
+    return;
+  }
+  std::vector<TableRow> rows;
+  rows.push_back({{"Name", false, true},
+                  {"Company file", false, true},
+                  {"Budget file", false, true},
+                  {"Budget date", false, true}});
+  for (const auto& company : companies) {
+    rows.push_back({{company->Name()},
+                    {company->QBWPath()},
+                    {company->BudgetPath()},
+                    {company->BudgetPath().empty() ? "" : company->Budget().CreatedDate()}});
+  }
+  PrintTextTable(context.out, rows, context.outIsTerminal);
+}
+
+void Add(SumoraHost& host, CommandContext& context, const Args& args) {
+  const auto& words = args.positional();
+  auto company = ConfigureCompany(host, words[1], words[2], args.Value("--budget").value_or(""));
+  context.out << "Added company '" << company->Name() << "' (" << company->QBWPath() << ").\n";
+}
+
+void Remove(SumoraHost& host, CommandContext& context, const Args& args) {
+  const auto& words = args.positional();
+  context.out << "Removed company '" << RemoveCompany(host, words[1]) << "'.\n";
+}
+
+int RunCompanies(CommandContext& context, const std::vector<std::string>& words) {
+  Args args(words, {"--budget"}, {});
+  args.ExpectPositionals(1, 3);
+  const std::string& action = args.positional()[0];
+  if (action != "list" && action != "add" && action != "remove") {
+    throw UsageError("unknown action '" + action + "'");
+  }
+  if (args.Value("--budget") && action != "add") throw UsageError("--budget goes with add only");
+  std::size_t expected = action == "add" ? 3 : action == "remove" ? 2 : 1;
+  if (args.positional().size() != expected) {
+    throw UsageError(action == "add"      ? "add needs NAME and FILE"
+                     : action == "remove" ? "remove needs NAME"
+                                          : "list takes no arguments");
+  }
+  SumoraHost host(context);
+  if (action == "list") {
+    List(host, context);
+  } else if (action == "add") {
+    Add(host, context, args);
+  } else {
+    Remove(host, context, args);
+  }
+  return 0;
+}
+
+}  // namespace
+
+Verb CompaniesVerb() {
+  return {"companies", "list, add or remove the configured companies", kUsage, RunCompanies};
+}
+
+}  // namespace sumora::cli
