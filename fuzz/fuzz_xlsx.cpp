@@ -72,11 +72,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   xlsx::ReadLimits limits;
   limits.maxPartBytes = 8 * 1024 * 1024;
   registry::MemoryRegistry registry;
-  engine::EngineCore core(base::UsEnglishLocale(),
-                          std::make_unique<engine::AutomationHost>(registry, AutomationClassTable{}, "16.0"),
-                          1);
+  engine::EngineCore core(
+      base::UsEnglishLocale(),
+      std::make_unique<engine::AutomationHost>(registry, AutomationClassTable{}, "16.0"), 1);
   try {
-    auto workbook = engine::BuildWorkbook(core, xlsx::ReadWorkbookFromMemory(bytes, limits), "fuzz");
+    auto workbook =
+        engine::BuildWorkbook(core, xlsx::ReadWorkbookFromMemory(bytes, limits), "fuzz");
     core.Calc().CalculateAll();
     (void)engine::Snapshot(*workbook);
   } catch (const base::AppError&) {

@@ -41,7 +41,8 @@ void WriteNamedCells(excel::Worksheet& sheet) {
     sheet.Cells(row, 1).SetValue("Account " + std::to_string(row));
     sheet.Cells(row, 2).SetValue(row * 1.25);
     sheet.Cells(row, 3).SetValue(std::to_string(row) + ".50");
-    for (int column = 1; column <= 3; ++column) sheet.Cells(row, column).SetName(CellName(row, column));
+    for (int column = 1; column <= 3; ++column)
+      sheet.Cells(row, column).SetName(CellName(row, column));
   }
 }
 
@@ -73,8 +74,9 @@ void BM_LibraryWritesNamedCells(benchmark::State& state) {
     std::vector<std::pair<std::string, std::string>> names;
     for (int row = 1; row <= kNamedRows; ++row) {
       for (int column = 1; column <= 3; ++column) {
-        names.emplace_back(CellName(row, column), "=Sheet1!$" + std::string(1, static_cast<char>('A' + column - 1)) +
-                                                      "$" + std::to_string(row));
+        names.emplace_back(CellName(row, column),
+                           "=Sheet1!$" + std::string(1, static_cast<char>('A' + column - 1)) + "$" +
+                               std::to_string(row));
       }
     }
     std::sort(names.begin(), names.end(), [](const auto& a, const auto& b) {
@@ -83,7 +85,8 @@ void BM_LibraryWritesNamedCells(benchmark::State& state) {
       for (char& c : y) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
       return x > y;
     });
-    for (const auto& [name, formula] : names) workbook_define_name(book, name.c_str(), formula.c_str());
+    for (const auto& [name, formula] : names)
+      workbook_define_name(book, name.c_str(), formula.c_str());
     workbook_close(book);
   }
   state.counters["cells"] = 3.0 * kNamedRows;
@@ -118,13 +121,17 @@ std::shared_ptr<excel::Worksheet> StatementSheet(Engine& engine, int formulas) {
     std::string r = std::to_string(row);
     std::string formula;
     switch (row % 3) {
-      case 0: formula = "=SUM(C" + std::to_string(row + 9) + ":C" + r + ")"; break;
+      case 0:
+        formula = "=SUM(C" + std::to_string(row + 9) + ":C" + r + ")";
+        break;
       case 1:
         formula = row > 9 ? "=B" + std::to_string(row - 1) + "+B" + std::to_string(row - 4) + "+B" +
                                 std::to_string(row - 7)
                           : "=C1+C2+C3";
         break;
-      default: formula = "=TRIM(A" + r + ")"; break;
+      default:
+        formula = "=TRIM(A" + r + ")";
+        break;
     }
     sheet->Cells(row, 2).SetValue(formula);
   }

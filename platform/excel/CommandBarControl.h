@@ -16,7 +16,7 @@ class CommandBarControl {
  public:
   virtual ~CommandBarControl() = default;
 
-  virtual int Type() const = 0;  // kMsoControlButton, ...
+  virtual int Type() const = 0;   // kMsoControlButton, ...
   virtual int Index() const = 0;  // 1-based position in its bar
   virtual bool Temporary() const = 0;
 

@@ -103,8 +103,7 @@ class Range;
 // Range.Font: the font of a range's cells.
 class RangeFont {
  public:
-  RangeFont(std::shared_ptr<RangeHost> host, CellArea area)
-      : host_(std::move(host)), area_(area) {}
+  RangeFont(std::shared_ptr<RangeHost> host, CellArea area) : host_(std::move(host)), area_(area) {}
   bool Bold() const { return host_->GetFormat(area_).bold; }
   void SetBold(bool bold) { host_->ChangeFormat(area_, FormatChange::Bold(bold)); }
   int Underline() const { return host_->GetFormat(area_).underline; }
@@ -170,9 +169,12 @@ class Range {
   Range Columns() const { return Range(host_, area_, RangeKind::Columns); }
   std::int64_t Count() const {
     switch (kind_) {
-      case RangeKind::Rows: return area_.RowCount();
-      case RangeKind::Columns: return area_.ColumnCount();
-      case RangeKind::Cells: break;
+      case RangeKind::Rows:
+        return area_.RowCount();
+      case RangeKind::Columns:
+        return area_.ColumnCount();
+      case RangeKind::Cells:
+        break;
     }
     return area_.CellCount();
   }

@@ -98,7 +98,8 @@ void Calculator::AddNamePrecedents(const EngineWorksheet& scope, std::string_vie
   }
 }
 
-void Calculator::CellsChanged(const std::vector<CellId>& formulas, const std::vector<CellId>& values) {
+void Calculator::CellsChanged(const std::vector<CellId>& formulas,
+                              const std::vector<CellId>& values) {
   Recalculate(formulas, values, {});
 }
 
@@ -188,7 +189,8 @@ void Calculator::Recalculate(const std::vector<CellId>& seeds, const std::vector
 
 // Marks the seeds, every volatile formula and, transitively, the readers of
 // whatever changed.
-void Calculator::Mark(Pass& pass, const std::vector<CellId>& seeds, const std::vector<CellId>& values) {
+void Calculator::Mark(Pass& pass, const std::vector<CellId>& seeds,
+                      const std::vector<CellId>& values) {
   std::vector<CellId> queue(values);
   queue.reserve(values.size() + seeds.size());
   pass.order.reserve(seeds.size());
@@ -208,8 +210,10 @@ void Calculator::Mark(Pass& pass, const std::vector<CellId>& seeds, const std::v
   for (CellId id : seeds) mark(id, std::nullopt);
   for (CellId id : std::vector<CellId>(volatile_.begin(), volatile_.end())) {
     const Cell* cell = FormulaAt(id);
-    if (cell && cell->formula->isVolatile) mark(id, std::nullopt);
-    else volatile_.erase(id);
+    if (cell && cell->formula->isVolatile)
+      mark(id, std::nullopt);
+    else
+      volatile_.erase(id);
   }
   auto markReader = [&](CellId id, std::uint64_t generation) { mark(id, generation); };
   for (std::size_t i = 0; i < queue.size(); ++i) {
@@ -272,7 +276,8 @@ void Calculator::EvaluateFrom(Pass& pass, CellId start, Cell& startCell) {
       if (cell->passState == kDirty) {
         push(id, *cell);
       } else if (cell->passState == kEvaluating) {
-        MarkCircle(pass, stack.size(), [&](std::size_t i) { return stack[i].id; }, id);
+        MarkCircle(
+            pass, stack.size(), [&](std::size_t i) { return stack[i].id; }, id);
       }
       continue;
     }
@@ -301,18 +306,22 @@ void Calculator::EvaluateCell(Pass& pass, CellId id, Cell& cell) {
   if (!sheet || !cell.formula) return;
   current_ = id;
   currentVolatile_ = false;
-  base::Variant value = !pass.circular.empty() && pass.circular.contains(id)
-                            ? base::Variant(0.0)
-                            : Evaluator(core_).Evaluate(*sheet, RowOf(id), ColumnOf(id), *cell.formula);
+  base::Variant value =
+      !pass.circular.empty() && pass.circular.contains(id)
+          ? base::Variant(0.0)
+          : Evaluator(core_).Evaluate(*sheet, RowOf(id), ColumnOf(id), *cell.formula);
   current_.reset();
   if (value.IsDate()) FormatAsDate(*sheet, cell);
   cell.value = std::move(value);
   if (cell.formula->isVolatile != currentVolatile_) {
     cell.formula->isVolatile = currentVolatile_;
-    if (currentVolatile_) volatile_.insert(id);
-    else volatile_.erase(id);
+    if (currentVolatile_)
+      volatile_.insert(id);
+    else
+      volatile_.erase(id);
   }
-  if (std::find(pass.calculated.begin(), pass.calculated.end(), sheet->Id()) == pass.calculated.end()) {
+  if (std::find(pass.calculated.begin(), pass.calculated.end(), sheet->Id()) ==
+      pass.calculated.end()) {
     pass.calculated.push_back(sheet->Id());
   }
 }

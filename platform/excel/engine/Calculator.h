@@ -54,8 +54,8 @@ class Calculator {
                    std::vector<SheetId> calculated);
   // The cell at `id` when it holds a formula.
   Cell* FormulaAt(CellId id) const;
-  void AddNamePrecedents(const EngineWorksheet& scope, std::string_view text,
-                         FormulaCell& formula, int depth);
+  void AddNamePrecedents(const EngineWorksheet& scope, std::string_view text, FormulaCell& formula,
+                         int depth);
   void Mark(Pass& pass, const std::vector<CellId>& seeds, const std::vector<CellId>& values);
   void AppendMarkedPrecedents(const Pass& pass, const FormulaCell& formula,
                               std::vector<std::pair<CellId, Cell*>>& out) const;

@@ -16,8 +16,9 @@ const Cell* CellStore::Find(std::int32_t row, std::int32_t column) const {
 Cell& CellStore::Obtain(std::int32_t row, std::int32_t column) {
   if (static_cast<std::size_t>(row) > rows_.size()) rows_.resize(static_cast<std::size_t>(row));
   Row& cells = rows_[static_cast<std::size_t>(row - 1)];
-  auto found = std::lower_bound(cells.begin(), cells.end(), column,
-                                [](const Entry& entry, std::int32_t c) { return entry.column < c; });
+  auto found =
+      std::lower_bound(cells.begin(), cells.end(), column,
+                       [](const Entry& entry, std::int32_t c) { return entry.column < c; });
   if (found != cells.end() && found->column == column) return found->cell;
   ++size_;
   return cells.insert(found, Entry{column, Cell{}})->cell;
@@ -26,8 +27,9 @@ Cell& CellStore::Obtain(std::int32_t row, std::int32_t column) {
 void CellStore::EraseIfBlank(std::int32_t row, std::int32_t column) {
   if (row < 1 || static_cast<std::size_t>(row) > rows_.size()) return;
   Row& cells = rows_[static_cast<std::size_t>(row - 1)];
-  auto found = std::lower_bound(cells.begin(), cells.end(), column,
-                                [](const Entry& entry, std::int32_t c) { return entry.column < c; });
+  auto found =
+      std::lower_bound(cells.begin(), cells.end(), column,
+                       [](const Entry& entry, std::int32_t c) { return entry.column < c; });
   if (found == cells.end() || found->column != column || !found->cell.IsBlank()) return;
   cells.erase(found);
   --size_;

@@ -23,11 +23,15 @@ inline constexpr CellId MakeCellId(SheetId sheet, std::int32_t row, std::int32_t
   return (static_cast<CellId>(sheet) << 36) | (static_cast<CellId>(row) << 15) |
          static_cast<CellId>(column);
 }
-inline constexpr SheetId SheetOf(CellId id) { return static_cast<SheetId>(id >> 36); }
+inline constexpr SheetId SheetOf(CellId id) {
+  return static_cast<SheetId>(id >> 36);
+}
 inline constexpr std::int32_t RowOf(CellId id) {
   return static_cast<std::int32_t>((id >> 15) & 0x1FFFFF);
 }
-inline constexpr std::int32_t ColumnOf(CellId id) { return static_cast<std::int32_t>(id & 0x7FFF); }
+inline constexpr std::int32_t ColumnOf(CellId id) {
+  return static_cast<std::int32_t>(id & 0x7FFF);
+}
 
 // An area some formula reads.
 struct PrecedentArea {
@@ -91,7 +95,8 @@ class CellStore {
   template <class Visit>
   void ForEach(Visit&& visit) {
     for (std::size_t r = 0; r < rows_.size(); ++r) {
-      for (Entry& entry : rows_[r]) visit(Key(static_cast<std::int32_t>(r + 1), entry.column), entry.cell);
+      for (Entry& entry : rows_[r])
+        visit(Key(static_cast<std::int32_t>(r + 1), entry.column), entry.cell);
     }
   }
   template <class Visit>
@@ -109,7 +114,8 @@ class CellStore {
     auto last = std::min<std::int64_t>(area.bottom, static_cast<std::int64_t>(rows_.size()));
     for (std::int64_t row = std::max(area.top, 1); row <= last; ++row) {
       const Row& cells = rows_[static_cast<std::size_t>(row - 1)];
-      for (auto it = FirstAtOrAfter(cells, area.left); it != cells.end() && it->column <= area.right; ++it) {
+      for (auto it = FirstAtOrAfter(cells, area.left);
+           it != cells.end() && it->column <= area.right; ++it) {
         visit(static_cast<std::int32_t>(row), it->column, it->cell);
       }
     }

@@ -7,7 +7,9 @@
 namespace sumora::excel::engine {
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
 
 // The 15 significant digits of |value| and the position of the decimal
 // point counted from the first digit.

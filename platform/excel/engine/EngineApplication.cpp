@@ -39,17 +39,21 @@ std::shared_ptr<excel::Names> EngineApplication::Names() {
   return workbook->Names();
 }
 
-void EngineApplication::Calculate() { core_->Calc().CalculateAll(); }
+void EngineApplication::Calculate() {
+  core_->Calc().CalculateAll();
+}
 
-void EngineApplication::Volatile(bool isVolatile) { core_->Calc().Volatile(isVolatile); }
+void EngineApplication::Volatile(bool isVolatile) {
+  core_->Calc().Volatile(isVolatile);
+}
 
 std::shared_ptr<Application> CreateApplication(const base::Locale& locale,
                                                registry::Registry& registry,
                                                const AutomationClassTable& classes,
                                                const EngineOptions& options) {
   auto automation = std::make_unique<AutomationHost>(registry, classes, options.version);
-  auto core = std::make_shared<EngineCore>(locale, std::move(automation),
-                                           options.sheetsInNewWorkbook);
+  auto core =
+      std::make_shared<EngineCore>(locale, std::move(automation), options.sheetsInNewWorkbook);
   return std::make_shared<EngineApplication>(
       std::move(core), EngineCommandBars::Create(options.commandBarsFile), options.version);
 }

@@ -27,7 +27,9 @@ class EngineApplication final : public Application {
   int Cursor() const override { return cursor_; }
   void SetCursor(int cursor) override { cursor_ = cursor; }
   std::shared_ptr<excel::CommandBars> CommandBars() override { return bars_; }
-  Event<std::shared_ptr<Worksheet>>& SheetActivateEvent() override { return core_->SheetActivate(); }
+  Event<std::shared_ptr<Worksheet>>& SheetActivateEvent() override {
+    return core_->SheetActivate();
+  }
   Event<std::shared_ptr<Worksheet>>& SheetCalculateEvent() override {
     return core_->SheetCalculate();
   }

@@ -132,7 +132,9 @@ std::shared_ptr<Workbook> EngineWorkbooks::Item(std::string_view name) const {
   RaiseSubscriptOutOfRange();
 }
 
-std::shared_ptr<Workbook> EngineWorkbooks::Add() { return core_->AddWorkbook(); }
+std::shared_ptr<Workbook> EngineWorkbooks::Add() {
+  return core_->AddWorkbook();
+}
 
 std::shared_ptr<Workbook> EngineWorkbooks::Open(std::string_view path) {
   return core_->OpenWorkbook(path);

@@ -81,9 +81,8 @@ class EngineCommandBars final : public CommandBars,
     std::vector<std::shared_ptr<EngineCommandBarControl>> controls;
   };
   Bar& BarAt(std::size_t index) { return bars_[index]; }
-  std::shared_ptr<EngineCommandBarControl> AddControl(std::size_t bar,
-                                                      EngineCommandBarControl::Properties properties,
-                                                      int before);
+  std::shared_ptr<EngineCommandBarControl> AddControl(
+      std::size_t bar, EngineCommandBarControl::Properties properties, int before);
   void Remove(const EngineCommandBarControl& control);
   int IndexOf(const EngineCommandBarControl& control) const;
   void Save() const;

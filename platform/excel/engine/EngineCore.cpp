@@ -3,6 +3,7 @@
 #include "base/AppError.h"
 #include "platform/excel/XlConstants.h"
 #include "platform/excel/engine/EngineWorkbook.h"
+#include "platform/excel/engine/HostErrors.h"
 #include "platform/excel/engine/WorkbookFiles.h"
 
 namespace sumora::excel::engine {
@@ -43,6 +44,7 @@ std::shared_ptr<EngineWorkbook> EngineCore::AddWorkbook() {
 }
 
 std::shared_ptr<EngineWorkbook> EngineCore::OpenWorkbook(std::string_view path) {
+  if (calculator_.Busy()) RaiseApplicationDefined(kCalculatingText);
   auto workbook = LoadWorkbookFile(*this, path);
   workbooks_.push_back(workbook);
   active_ = workbook.get();
@@ -50,12 +52,15 @@ std::shared_ptr<EngineWorkbook> EngineCore::OpenWorkbook(std::string_view path) 
 }
 
 void EngineCore::CloseWorkbook(EngineWorkbook& workbook) {
+  if (calculator_.Busy()) RaiseApplicationDefined(kCalculatingText);
   auto held = workbook.shared_from_this();
   std::erase(workbooks_, held);
   if (active_ == &workbook) active_ = workbooks_.empty() ? nullptr : workbooks_.back().get();
   workbook.Detach();
 }
 
-void EngineCore::ActivateWorkbook(EngineWorkbook& workbook) { active_ = &workbook; }
+void EngineCore::ActivateWorkbook(EngineWorkbook& workbook) {
+  active_ = &workbook;
+}
 
 }  // namespace sumora::excel::engine

@@ -18,7 +18,9 @@ std::string EngineName::NameText() const {
   return formula::QuoteSheetName(sheet->NameRef()) + "!" + text_;
 }
 
-std::string EngineName::RefersTo() const { return Book().RenderTarget(target_); }
+std::string EngineName::RefersTo() const {
+  return Book().RenderTarget(target_);
+}
 
 void EngineName::SetRefersTo(std::string_view formula) {
   EngineWorkbook& book = Book();
@@ -34,6 +36,8 @@ excel::Range EngineName::RefersToRange() const {
   return excel::Range(sheet->shared_from_this(), target_.ref.Area());
 }
 
-void EngineName::Delete() { Book().DeleteName(*this); }
+void EngineName::Delete() {
+  Book().DeleteName(*this);
+}
 
 }  // namespace sumora::excel::engine

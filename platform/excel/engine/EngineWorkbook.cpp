@@ -23,7 +23,9 @@ using formula::NodeKind;
 EngineWorkbook::EngineWorkbook(EngineCore& core, std::string name)
     : core_(&core), name_(std::move(name)) {}
 
-EngineWorkbook::~EngineWorkbook() { Detach(); }
+EngineWorkbook::~EngineWorkbook() {
+  Detach();
+}
 
 void EngineWorkbook::Detach() {
   for (const auto& sheet : sheets_) sheet->Detach();
@@ -50,7 +52,9 @@ std::shared_ptr<Worksheet> EngineWorkbook::ActiveSheet() {
   return activeSheet_ ? activeSheet_->shared_from_this() : nullptr;
 }
 
-void EngineWorkbook::Activate() { Core().ActivateWorkbook(*this); }
+void EngineWorkbook::Activate() {
+  Core().ActivateWorkbook(*this);
+}
 
 void EngineWorkbook::SaveAs(std::string_view path) {
   SaveWorkbookFile(*this, path);
@@ -62,7 +66,9 @@ void EngineWorkbook::Save() {
   SaveWorkbookFile(*this, path_);
 }
 
-void EngineWorkbook::Close() { Core().CloseWorkbook(*this); }
+void EngineWorkbook::Close() {
+  Core().CloseWorkbook(*this);
+}
 
 void EngineWorkbook::SetPath(std::string path) {
   name_ = std::filesystem::path(path).filename().string();
@@ -118,7 +124,9 @@ void EngineWorkbook::MoveSheet(EngineWorksheet& sheet, const EngineWorksheet& an
   sheets_.insert(sheets_.begin() + at, std::move(held));
 }
 
-void EngineWorkbook::ActivateSheet(EngineWorksheet& sheet) { activeSheet_ = &sheet; }
+void EngineWorkbook::ActivateSheet(EngineWorksheet& sheet) {
+  activeSheet_ = &sheet;
+}
 
 EngineName* EngineWorkbook::ResolveName(SheetId sheet, std::string_view text) const {
   if (sheet != 0) {
@@ -169,7 +177,8 @@ void EngineWorkbook::DeleteName(EngineName& name) {
   Core().Calc().NameChanged(text);
 }
 
-std::pair<SheetId, std::string> EngineWorkbook::SplitQualifiedName(std::string_view qualified) const {
+std::pair<SheetId, std::string> EngineWorkbook::SplitQualifiedName(
+    std::string_view qualified) const {
   std::size_t bang = qualified.rfind('!');
   if (bang == std::string_view::npos) return {0, std::string(qualified)};
   std::string sheetName(qualified.substr(0, bang));
@@ -202,7 +211,8 @@ std::optional<NameTarget> EngineWorkbook::PlainReference(std::string_view refers
   std::string_view address = body.substr(bang + 1);
   std::size_t colon = address.find(':');
   auto first = formula::ParseCellRef(address.substr(0, colon));
-  auto last = colon == std::string_view::npos ? first : formula::ParseCellRef(address.substr(colon + 1));
+  auto last =
+      colon == std::string_view::npos ? first : formula::ParseCellRef(address.substr(colon + 1));
   const EngineWorksheet* sheet = FindSheet(sheetName);
   if (!first || !last || !sheet) return std::nullopt;
   NameTarget target;
@@ -217,7 +227,8 @@ namespace {
 
 // A RefersTo text as a formula: "=..." parsed, anything else a text constant.
 formula::Formula RefersToFormula(std::string_view refersTo) {
-  if (formula::CharacterCount(refersTo) > kMaxFormulaLength) RaiseApplicationDefined(kFormulaTooLongText);
+  if (formula::CharacterCount(refersTo) > kMaxFormulaLength)
+    RaiseApplicationDefined(kFormulaTooLongText);
   std::string body = !refersTo.empty() && refersTo.front() == '='
                          ? std::string(refersTo.substr(1))
                          : "\"" + base::ReplaceAll(std::string(refersTo), "\"", "\"\"") + "\"";

@@ -57,7 +57,9 @@ EngineWorksheet::EngineWorksheet(EngineCore& core, EngineWorkbook& workbook, std
   id_ = core.RegisterSheet(*this);
 }
 
-EngineWorksheet::~EngineWorksheet() { Detach(); }
+EngineWorksheet::~EngineWorksheet() {
+  Detach();
+}
 
 void EngineWorksheet::Detach() {
   if (core_) core_->UnregisterSheet(id_);
@@ -83,7 +85,9 @@ excel::Range EngineWorksheet::MakeRange(const CellArea& area, RangeKind kind) {
   return excel::Range(shared_from_this(), area, kind);
 }
 
-std::string EngineWorksheet::Name() const { return name_; }
+std::string EngineWorksheet::Name() const {
+  return name_;
+}
 
 void EngineWorksheet::SetName(std::string_view name) {
   CheckedBook().CheckSheetName(name, this);
@@ -91,7 +95,9 @@ void EngineWorksheet::SetName(std::string_view name) {
   Core().Calc().SheetRenamed(*this);
 }
 
-int EngineWorksheet::Index() const { return CheckedBook().IndexOf(*this) + 1; }
+int EngineWorksheet::Index() const {
+  return CheckedBook().IndexOf(*this) + 1;
+}
 
 std::shared_ptr<Workbook> EngineWorksheet::Parent() const {
   return CheckedBook().shared_from_this();
@@ -102,7 +108,9 @@ excel::Range EngineWorksheet::Cells(std::int32_t row, std::int32_t column) {
   return MakeRange(CellArea::Cell(row, column));
 }
 
-excel::Range EngineWorksheet::AllCells() { return MakeRange(kWholeSheet); }
+excel::Range EngineWorksheet::AllCells() {
+  return MakeRange(kWholeSheet);
+}
 
 excel::Range EngineWorksheet::Range(std::string_view nameOrAddress) {
   if (auto area = formula::ParseAreaAddress(nameOrAddress)) return MakeRange(*area);
@@ -124,9 +132,13 @@ excel::Range EngineWorksheet::Columns(std::string_view columns) {
   return MakeRange(*area, RangeKind::Columns);
 }
 
-excel::Range EngineWorksheet::Columns() { return MakeRange(kWholeSheet, RangeKind::Columns); }
+excel::Range EngineWorksheet::Columns() {
+  return MakeRange(kWholeSheet, RangeKind::Columns);
+}
 
-excel::Range EngineWorksheet::ActiveCell() { return MakeRange(activeCell_); }
+excel::Range EngineWorksheet::ActiveCell() {
+  return MakeRange(activeCell_);
+}
 
 std::shared_ptr<excel::Names> EngineWorksheet::Names() {
   return std::make_shared<EngineNames>(CheckedBook().shared_from_this(), id_);
@@ -138,7 +150,9 @@ void EngineWorksheet::SetEnableCalculation(bool enable) {
   if (enable && wasOff) Core().Calc().CalculateSheet(*this);
 }
 
-void EngineWorksheet::Calculate() { Core().Calc().CalculateSheet(*this); }
+void EngineWorksheet::Calculate() {
+  Core().Calc().CalculateSheet(*this);
+}
 
 std::optional<excel::Range> EngineWorksheet::CircularReference() {
   if (!circular_) return std::nullopt;
@@ -159,9 +173,10 @@ void EngineWorksheet::MoveBefore(const std::shared_ptr<Worksheet>& before) {
 
 void EngineWorksheet::Activate() {
   EngineWorkbook& book = CheckedBook();
+  bool alreadyActive = book.ActiveWorksheet() == this && Core().ActiveWorkbook() == &book;
   book.ActivateSheet(*this);
   Core().ActivateWorkbook(book);
-  Core().SheetActivate().Raise(shared_from_this());
+  if (!alreadyActive) Core().SheetActivate().Raise(shared_from_this());
 }
 
 base::Variant EngineWorksheet::ReadValue(const Cell& cell) const {
@@ -208,7 +223,8 @@ void EngineWorksheet::WriteCell(std::int32_t row, std::int32_t column, const bas
     cell.formula.reset();
     cell.value = value.IsCurrency() ? base::Variant(value.AsCurrency().ToDouble()) : value;
     StyleTable& styles = CheckedBook().Styles();
-    if (styles.Get(cell.style).numberFormat == "General" && (value.IsDate() || value.IsCurrency())) {
+    if (styles.Get(cell.style).numberFormat == "General" &&
+        (value.IsDate() || value.IsCurrency())) {
       CellFormat format = styles.Get(cell.style);
       format.numberFormat = value.IsDate() ? Core().Locale().ShortDatePattern()
                                            : Core().Locale().CurrencyFormat(true);
@@ -226,7 +242,8 @@ void EngineWorksheet::WriteText(Cell& cell, std::int32_t row, std::int32_t colum
                                 std::vector<CellId>& values) {
   CellId id = MakeCellId(id_, row, column);
   if (!text.empty() && text.front() == '=') {
-    if (formula::CharacterCount(text) > kMaxFormulaLength) RaiseApplicationDefined(kFormulaTooLongText);
+    if (formula::CharacterCount(text) > kMaxFormulaLength)
+      RaiseApplicationDefined(kFormulaTooLongText);
     auto parsed = formula::ParseFormula(std::string_view(text).substr(1));
     if (!parsed) RaiseApplicationDefined();
     CheckFunctionArguments(*parsed);
@@ -301,6 +318,7 @@ CellFormat EngineWorksheet::GetFormat(const CellArea& area) const {
 }
 
 void EngineWorksheet::ChangeFormat(const CellArea& area, const FormatChange& change) {
+  CheckWritable();
   if (change.horizontalAlignment && !IsKnownAlignment(*change.horizontalAlignment)) {
     RaiseApplicationDefined("Unable to set the HorizontalAlignment property of the Range class");
   }
@@ -346,6 +364,7 @@ void EngineWorksheet::ClearContents(const CellArea& area) {
 }
 
 void EngineWorksheet::ClearFormats(const CellArea& area) {
+  CheckWritable();
   for (std::uint64_t key : cells_.KeysIn(area)) {
     cells_.At(key).style = 0;
     cells_.EraseIfBlank(CellStore::KeyRow(key), CellStore::KeyColumn(key));
@@ -365,8 +384,10 @@ void EngineWorksheet::AutoFit(const CellArea& area, RangeKind kind) {
   });
   for (std::int32_t column = area.left; column <= area.right; ++column) {
     auto found = widths.find(column);
-    if (found == widths.end()) columnWidths_.erase(column);
-    else columnWidths_[column] = found->second;
+    if (found == widths.end())
+      columnWidths_.erase(column);
+    else
+      columnWidths_[column] = found->second;
   }
 }
 
@@ -387,7 +408,7 @@ void EngineWorksheet::SetColumnWidth(const CellArea& area, double width) {
 }
 
 void EngineWorksheet::Activate(const CellArea& area) {
-  if (CheckedBook().ActiveWorksheet() != this || Core().ActiveWorkbook() != workbook_) Activate();
+  Activate();
   activeCell_ = CellArea::Cell(area.top, area.left);
 }
 

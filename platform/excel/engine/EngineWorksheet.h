@@ -71,7 +71,9 @@ class EngineWorksheet final : public Worksheet,
   const CellStore& Store() const { return cells_; }
   EngineWorkbook* Book() const { return workbook_; }
   EngineCore& Core() const;
-  void SetCircular(std::int32_t row, std::int32_t column) { circular_ = CellArea::Cell(row, column); }
+  void SetCircular(std::int32_t row, std::int32_t column) {
+    circular_ = CellArea::Cell(row, column);
+  }
   const std::map<std::int32_t, double>& ColumnWidths() const { return columnWidths_; }
   void SetWidth(std::int32_t column, double width);
   // A value as Range.Value reads it: a number with a date format is a date.

@@ -65,9 +65,7 @@ class CallArgs final : public FunctionArgs {
       : run_(run), frame_(f), call_(call) {}
 
   std::size_t Count() const override { return call_.argCount; }
-  bool IsMissing(std::size_t index) const override {
-    return Arg(index).kind == NodeKind::Missing;
-  }
+  bool IsMissing(std::size_t index) const override { return Arg(index).kind == NodeKind::Missing; }
   EvalValue Evaluate(std::size_t index) override { return run_.Eval(frame_, ArgIndex(index)); }
   Variant Scalar(std::size_t index) override {
     if (IsMissing(index)) return {};
@@ -129,18 +127,25 @@ Variant EvaluationRun::Scalar(const Frame& f, const EvalValue& value) const {
 EvalValue EvaluationRun::Eval(const Frame& f, std::uint32_t index) {
   const Node& node = f.formula.parsed.nodes[index];
   switch (node.kind) {
-    case NodeKind::Number: return Variant(node.number);
-    case NodeKind::Text: return Variant(f.formula.parsed.texts[node.text]);
-    case NodeKind::Bool: return Variant(node.boolean);
-    case NodeKind::Error: return Variant(node.error);
-    case NodeKind::Missing: return Variant();
-    case NodeKind::Paren: return Eval(f, node.left);
+    case NodeKind::Number:
+      return Variant(node.number);
+    case NodeKind::Text:
+      return Variant(f.formula.parsed.texts[node.text]);
+    case NodeKind::Bool:
+      return Variant(node.boolean);
+    case NodeKind::Error:
+      return Variant(node.error);
+    case NodeKind::Missing:
+      return Variant();
+    case NodeKind::Paren:
+      return Eval(f, node.left);
     case NodeKind::Reference: {
       const EngineWorksheet* sheet = SheetFor(f, node.sheet);
       if (!sheet) return Variant(ErrorValue::Ref);
       return RangeValue{sheet, node.ref.Area()};
     }
-    case NodeKind::Name: return NameValue(f, node);
+    case NodeKind::Name:
+      return NameValue(f, node);
     case NodeKind::Unary:
     case NodeKind::Percent: {
       NumberOrError number = ToNumber(Scalar(f, Eval(f, node.left)), Locale());
@@ -148,8 +153,10 @@ EvalValue EvaluationRun::Eval(const Frame& f, std::uint32_t index) {
       if (node.kind == NodeKind::Percent) return NumberResult(number.number / 100.0);
       return NumberResult(node.op == Operator::Minus ? -number.number : number.number);
     }
-    case NodeKind::Binary: return BinaryChain(f, index);
-    case NodeKind::Call: return Call(f, node);
+    case NodeKind::Binary:
+      return BinaryChain(f, index);
+    case NodeKind::Call:
+      return Call(f, node);
   }
   return Variant(ErrorValue::Value);
 }
@@ -157,7 +164,8 @@ EvalValue EvaluationRun::Eval(const Frame& f, std::uint32_t index) {
 EvalValue EvaluationRun::NameValue(const Frame& f, const Node& node) {
   const EngineWorksheet* scope = SheetFor(f, node.sheet);
   if (!scope || !scope->Book()) return Variant(ErrorValue::Ref);
-  const EngineName* name = scope->Book()->ResolveName(scope->Id(), f.formula.parsed.texts[node.text]);
+  const EngineName* name =
+      scope->Book()->ResolveName(scope->Id(), f.formula.parsed.texts[node.text]);
   if (!name) return Variant(ErrorValue::Name);
   const NameTarget& target = name->Target();
   if (target.IsReference()) {
@@ -206,13 +214,20 @@ Variant EvaluationRun::Apply(Operator op, const Variant& a, const Variant& b) co
       if (text.size() > kMaxCellTextLength * 4) return ErrorValue::Value;
       return text;
     }
-    case Operator::Equal: return Compare(a, b) == 0;
-    case Operator::NotEqual: return Compare(a, b) != 0;
-    case Operator::Less: return Compare(a, b) < 0;
-    case Operator::LessEqual: return Compare(a, b) <= 0;
-    case Operator::Greater: return Compare(a, b) > 0;
-    case Operator::GreaterEqual: return Compare(a, b) >= 0;
-    default: break;
+    case Operator::Equal:
+      return Compare(a, b) == 0;
+    case Operator::NotEqual:
+      return Compare(a, b) != 0;
+    case Operator::Less:
+      return Compare(a, b) < 0;
+    case Operator::LessEqual:
+      return Compare(a, b) <= 0;
+    case Operator::Greater:
+      return Compare(a, b) > 0;
+    case Operator::GreaterEqual:
+      return Compare(a, b) >= 0;
+    default:
+      break;
   }
   NumberOrError x = ToNumber(a, Locale()), y = ToNumber(b, Locale());
   if (x.error) return *x.error;
@@ -222,9 +237,12 @@ Variant EvaluationRun::Apply(Operator op, const Variant& a, const Variant& b) co
 
 Variant EvaluationRun::Arithmetic(Operator op, double a, double b) const {
   switch (op) {
-    case Operator::Plus: return NumberResult(a + b);
-    case Operator::Minus: return NumberResult(a - b);
-    case Operator::Multiply: return NumberResult(a * b);
+    case Operator::Plus:
+      return NumberResult(a + b);
+    case Operator::Minus:
+      return NumberResult(a - b);
+    case Operator::Multiply:
+      return NumberResult(a * b);
     case Operator::Divide:
       if (b == 0) return ErrorValue::Div0;
       return NumberResult(a / b);
@@ -232,7 +250,8 @@ Variant EvaluationRun::Arithmetic(Operator op, double a, double b) const {
       if (a == 0 && b == 0) return ErrorValue::Num;
       if (a == 0 && b < 0) return ErrorValue::Div0;
       return NumberResult(std::pow(a, b));
-    default: return ErrorValue::Value;
+    default:
+      return ErrorValue::Value;
   }
 }
 

@@ -28,8 +28,10 @@ std::optional<ErrorValue> ForEachNumber(FunctionArgs& args, Fold&& fold) {
         if (value.IsNumeric()) fold(value.NumericValue());
       } else {
         NumberOrError number = ToNumber(value, args.Locale());
-        if (number.error) error = number.error;
-        else fold(number.number);
+        if (number.error)
+          error = number.error;
+        else
+          fold(number.number);
       }
     });
   }
@@ -60,16 +62,22 @@ Variant Extreme(FunctionArgs& args, Better better) {
   return best.value_or(0.0);
 }
 
-Variant Min(FunctionArgs& args) { return Extreme(args, [](double a, double b) { return a < b; }); }
-Variant Max(FunctionArgs& args) { return Extreme(args, [](double a, double b) { return a > b; }); }
+Variant Min(FunctionArgs& args) {
+  return Extreme(args, [](double a, double b) { return a < b; });
+}
+Variant Max(FunctionArgs& args) {
+  return Extreme(args, [](double a, double b) { return a > b; });
+}
 
 Variant Count(FunctionArgs& args) {
   double count = 0;
   for (std::size_t i = 0; i < args.Count(); ++i) {
     if (args.IsMissing(i)) continue;
     args.ForEachValue(i, [&](const Variant& value, bool fromReference) {
-      if (value.IsNumeric()) ++count;
-      else if (!fromReference && !value.IsError() && !ToNumber(value, args.Locale()).error) ++count;
+      if (value.IsNumeric())
+        ++count;
+      else if (!fromReference && !value.IsError() && !ToNumber(value, args.Locale()).error)
+        ++count;
     });
   }
   return count;
@@ -95,7 +103,9 @@ Variant RoundWith(FunctionArgs& args, Round round) {
   return NumberResult(round(value.number, static_cast<int>(std::trunc(digits.number))));
 }
 
-Variant Round(FunctionArgs& args) { return RoundWith(args, RoundHalfAwayFromZero); }
+Variant Round(FunctionArgs& args) {
+  return RoundWith(args, RoundHalfAwayFromZero);
+}
 
 Variant RoundUp(FunctionArgs& args) {
   return RoundWith(args, [](double x, int digits) {
@@ -120,8 +130,12 @@ Variant OneNumber(FunctionArgs& args, Apply apply) {
   return NumberResult(apply(value.number));
 }
 
-Variant Int(FunctionArgs& args) { return OneNumber(args, [](double x) { return std::floor(x); }); }
-Variant Abs(FunctionArgs& args) { return OneNumber(args, [](double x) { return std::fabs(x); }); }
+Variant Int(FunctionArgs& args) {
+  return OneNumber(args, [](double x) { return std::floor(x); });
+}
+Variant Abs(FunctionArgs& args) {
+  return OneNumber(args, [](double x) { return std::fabs(x); });
+}
 
 Variant Mod(FunctionArgs& args) {
   NumberOrError a = NumberArg(args, 0), b = NumberArg(args, 1);
@@ -185,8 +199,12 @@ Variant Logical(FunctionArgs& args, bool start, Combine combine) {
   return result;
 }
 
-Variant And(FunctionArgs& args) { return Logical(args, true, [](bool a, bool b) { return a && b; }); }
-Variant Or(FunctionArgs& args) { return Logical(args, false, [](bool a, bool b) { return a || b; }); }
+Variant And(FunctionArgs& args) {
+  return Logical(args, true, [](bool a, bool b) { return a && b; });
+}
+Variant Or(FunctionArgs& args) {
+  return Logical(args, false, [](bool a, bool b) { return a || b; });
+}
 
 Variant Not(FunctionArgs& args) {
   auto condition = Condition(args, 0);
@@ -194,10 +212,18 @@ Variant Not(FunctionArgs& args) {
   return !std::get<bool>(condition);
 }
 
-Variant IsError(FunctionArgs& args) { return args.Scalar(0).IsError(); }
-Variant IsBlank(FunctionArgs& args) { return args.Scalar(0).IsEmpty(); }
-Variant IsNumber(FunctionArgs& args) { return args.Scalar(0).IsNumeric(); }
-Variant IsText(FunctionArgs& args) { return args.Scalar(0).IsText(); }
+Variant IsError(FunctionArgs& args) {
+  return args.Scalar(0).IsError();
+}
+Variant IsBlank(FunctionArgs& args) {
+  return args.Scalar(0).IsEmpty();
+}
+Variant IsNumber(FunctionArgs& args) {
+  return args.Scalar(0).IsNumeric();
+}
+Variant IsText(FunctionArgs& args) {
+  return args.Scalar(0).IsText();
+}
 
 }  // namespace
 
@@ -216,16 +242,26 @@ std::variant<std::string, ErrorValue> TextArg(FunctionArgs& args, std::size_t in
 FunctionEntries NumericFunctions() {
   constexpr std::size_t kMany = 255;
   return {
-      {"SUM", {Sum, 1, kMany}},           {"AVERAGE", {Average, 1, kMany}},
-      {"MIN", {Min, 1, kMany}},           {"MAX", {Max, 1, kMany}},
-      {"COUNT", {Count, 1, kMany}},       {"COUNTA", {CountA, 1, kMany}},
-      {"ROUND", {Round, 2, 2}},           {"ROUNDUP", {RoundUp, 2, 2}},
-      {"ROUNDDOWN", {RoundDown, 2, 2}},   {"INT", {Int, 1, 1}},
-      {"ABS", {Abs, 1, 1}},               {"MOD", {Mod, 2, 2}},
-      {"IF", {If, 2, 3}},                 {"IFERROR", {IfError, 2, 2}},
-      {"AND", {And, 1, kMany}},           {"OR", {Or, 1, kMany}},
-      {"NOT", {Not, 1, 1}},               {"ISERROR", {IsError, 1, 1}},
-      {"ISBLANK", {IsBlank, 1, 1}},       {"ISNUMBER", {IsNumber, 1, 1}},
+      {"SUM", {Sum, 1, kMany}},
+      {"AVERAGE", {Average, 1, kMany}},
+      {"MIN", {Min, 1, kMany}},
+      {"MAX", {Max, 1, kMany}},
+      {"COUNT", {Count, 1, kMany}},
+      {"COUNTA", {CountA, 1, kMany}},
+      {"ROUND", {Round, 2, 2}},
+      {"ROUNDUP", {RoundUp, 2, 2}},
+      {"ROUNDDOWN", {RoundDown, 2, 2}},
+      {"INT", {Int, 1, 1}},
+      {"ABS", {Abs, 1, 1}},
+      {"MOD", {Mod, 2, 2}},
+      {"IF", {If, 2, 3}},
+      {"IFERROR", {IfError, 2, 2}},
+      {"AND", {And, 1, kMany}},
+      {"OR", {Or, 1, kMany}},
+      {"NOT", {Not, 1, 1}},
+      {"ISERROR", {IsError, 1, 1}},
+      {"ISBLANK", {IsBlank, 1, 1}},
+      {"ISNUMBER", {IsNumber, 1, 1}},
       {"ISTEXT", {IsText, 1, 1}},
   };
 }

@@ -33,8 +33,9 @@ class FunctionArgs {
   virtual base::Variant Scalar(std::size_t index) = 0;
   // Each value of the argument: every held cell of a reference (with
   // fromReference true), or the value itself.
-  virtual void ForEachValue(std::size_t index,
-                            const std::function<void(const base::Variant&, bool fromReference)>& visit) = 0;
+  virtual void ForEachValue(
+      std::size_t index,
+      const std::function<void(const base::Variant&, bool fromReference)>& visit) = 0;
   virtual const LocaleInfo& Locale() const = 0;
 };
 

@@ -9,7 +9,8 @@ namespace sumora::excel::engine {
 inline constexpr std::string_view kObjectRequiredText = "Object required";
 inline constexpr std::string_view kSubscriptOutOfRangeText = "Subscript out of range";
 inline constexpr std::string_view kInvalidProcedureCallText = "Invalid procedure call or argument";
-inline constexpr std::string_view kRangeMethodFailedText = "Method 'Range' of object '_Worksheet' failed";
+inline constexpr std::string_view kRangeMethodFailedText =
+    "Method 'Range' of object '_Worksheet' failed";
 inline constexpr std::string_view kAutoFitFailedText = "AutoFit method of Range class failed";
 inline constexpr std::string_view kTextTooLongText =
     "Text values in cells cannot be longer than 32,767 characters.";
@@ -18,7 +19,7 @@ inline constexpr std::string_view kFormulaTooLongText =
 inline constexpr std::string_view kTooManyCellsText =
     "The range is too large to change one cell at a time.";
 inline constexpr std::string_view kCalculatingText =
-    "Cells and names cannot be changed while a formula is being calculated.";
+    "Cells, formats, names and workbooks cannot be changed while a formula is being calculated.";
 inline constexpr std::string_view kNotSavedText =
     "The workbook has not been saved to a file yet; use SaveAs.";
 

@@ -5,7 +5,9 @@
 namespace sumora::excel::engine {
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
 
 // The pattern of the locale's short date, from two sample dates: the order
 // of the parts from 22 November 2033, their padding from 3 February 2001.
@@ -23,10 +25,14 @@ std::string DatePattern(const base::Locale& locale) {
     std::size_t start = at;
     while (at < sample.size() && IsDigit(sample[at])) ++at;
     std::string part = sample.substr(start, at - start);
-    if (part == "2033") pattern += "yyyy";
-    else if (part == "33") pattern += "yy";
-    else if (part == "11") pattern += pad ? "mm" : "m";
-    else pattern += pad ? "dd" : "d";
+    if (part == "2033")
+      pattern += "yyyy";
+    else if (part == "33")
+      pattern += "yy";
+    else if (part == "11")
+      pattern += pad ? "mm" : "m";
+    else
+      pattern += pad ? "dd" : "d";
   }
   return pattern;
 }

@@ -12,7 +12,9 @@
 namespace sumora::excel::engine {
 namespace {
 
-char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+char Lower(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 // Splits a code into its ';' sections, honouring quotes, escapes and brackets.
 std::vector<std::string_view> Sections(std::string_view code) {
@@ -99,7 +101,7 @@ bool SectionIsDate(const std::vector<Piece>& pieces) {
 constexpr std::array<std::string_view, 12> kMonths = {
     "January", "February", "March",     "April",   "May",      "June",
     "July",    "August",   "September", "October", "November", "December"};
-constexpr std::array<std::string_view, 7> kDays = {"Saturday", "Sunday",   "Monday", "Tuesday",
+constexpr std::array<std::string_view, 7> kDays = {"Saturday",  "Sunday",   "Monday", "Tuesday",
                                                    "Wednesday", "Thursday", "Friday"};
 
 std::string TwoDigits(int value) {
@@ -124,27 +126,34 @@ std::string NumberOrName(int value, std::size_t run, std::string_view name) {
 
 std::string DatePartText(char part, std::size_t run, bool minutes, const Moment& m) {
   switch (part) {
-    case 'y': return run <= 2 ? TwoDigits(m.date.Year() % 100) : std::to_string(m.date.Year());
-    case 'd': return NumberOrName(m.date.Day(), run, kDays[static_cast<std::size_t>(((m.day % 7) + 7) % 7)]);
+    case 'y':
+      return run <= 2 ? TwoDigits(m.date.Year() % 100) : std::to_string(m.date.Year());
+    case 'd':
+      return NumberOrName(m.date.Day(), run,
+                          kDays[static_cast<std::size_t>(((m.day % 7) + 7) % 7)]);
     case 'h': {
       int shown = m.twelveHour ? (m.hour % 12 == 0 ? 12 : m.hour % 12) : m.hour;
       return NumberOrName(shown, std::min<std::size_t>(run, 2), {});
     }
-    case 's': return NumberOrName(m.second, std::min<std::size_t>(run, 2), {});
+    case 's':
+      return NumberOrName(m.second, std::min<std::size_t>(run, 2), {});
     default:
       if (minutes) return NumberOrName(m.minute, std::min<std::size_t>(run, 2), {});
-      return NumberOrName(m.date.Month(), run, kMonths[static_cast<std::size_t>(m.date.Month() - 1)]);
+      return NumberOrName(m.date.Month(), run,
+                          kMonths[static_cast<std::size_t>(m.date.Month() - 1)]);
   }
 }
 
-bool IsAmPm(const Piece& piece) { return !piece.literal && (piece.text == "A" || piece.text == "a"); }
+bool IsAmPm(const Piece& piece) {
+  return !piece.literal && (piece.text == "A" || piece.text == "a");
+}
 
 Moment MomentOf(double serial, const std::vector<Piece>& pieces) {
   auto day = static_cast<std::int64_t>(std::floor(serial));
   auto seconds = static_cast<int>(std::lround((serial - static_cast<double>(day)) * 86400.0));
   bool twelveHour = std::any_of(pieces.begin(), pieces.end(), IsAmPm);
-  return {base::Date::FromSerial(day), day, seconds / 3600 % 24, seconds / 60 % 60, seconds % 60,
-          twelveHour};
+  return {base::Date::FromSerial(day), day,          seconds / 3600 % 24,
+          seconds / 60 % 60,           seconds % 60, twelveHour};
 }
 
 std::string FormatDate(double serial, const std::vector<Piece>& pieces) {
@@ -165,11 +174,13 @@ std::string FormatDate(double serial, const std::vector<Piece>& pieces) {
     }
     char part = Lower(piece.text[0]);
     std::size_t run = 1;
-    while (i + run < pieces.size() && !pieces[i + run].literal && Lower(pieces[i + run].text[0]) == part) {
+    while (i + run < pieces.size() && !pieces[i + run].literal &&
+           Lower(pieces[i + run].text[0]) == part) {
       ++run;
     }
     i += run - 1;
-    bool beforeSeconds = i + 1 < pieces.size() && !pieces[i + 1].literal && Lower(pieces[i + 1].text[0]) == 's';
+    bool beforeSeconds =
+        i + 1 < pieces.size() && !pieces[i + 1].literal && Lower(pieces[i + 1].text[0]) == 's';
     out += DatePartText(part, run, part == 'm' && (afterHour || beforeSeconds), moment);
     afterHour = part == 'h';
   }
@@ -211,8 +222,10 @@ DigitLayout LayoutOf(const std::vector<Piece>& pieces) {
     }
     if (digit) {
       seenDigit = true;
-      if (layout.hasPoint) (c == '0' ? layout.fractionZeros : layout.fractionHashes) += 1;
-      else if (c == '0') ++layout.integerZeros;
+      if (layout.hasPoint)
+        (c == '0' ? layout.fractionZeros : layout.fractionHashes) += 1;
+      else if (c == '0')
+        ++layout.integerZeros;
     } else if (c == '.') {
       layout.hasPoint = true;
     } else if (c == ',' && seenDigit && !layout.hasPoint) {
@@ -225,13 +238,15 @@ DigitLayout LayoutOf(const std::vector<Piece>& pieces) {
 }
 
 // The digits of the number as the layout shows them, without sign.
-std::string DigitsText(const DecimalText& decimal, const DigitLayout& layout, const LocaleInfo& locale) {
+std::string DigitsText(const DecimalText& decimal, const DigitLayout& layout,
+                       const LocaleInfo& locale) {
   std::string whole = decimal.whole;
   if (whole == "0" && layout.integerZeros == 0) whole.clear();
   while (static_cast<int>(whole.size()) < layout.integerZeros) whole.insert(0, "0");
   if (layout.grouping) whole = Grouped(whole, locale.GroupSeparator());
   std::string fraction = decimal.fraction;
-  while (fraction.size() > static_cast<std::size_t>(layout.fractionZeros) && fraction.back() == '0') {
+  while (fraction.size() > static_cast<std::size_t>(layout.fractionZeros) &&
+         fraction.back() == '0') {
     fraction.pop_back();
   }
   return layout.hasPoint ? whole + locale.DecimalSeparator() + fraction : whole;
@@ -305,7 +320,8 @@ bool IsDateFormat(std::string_view code) {
   return SectionIsDate(Pieces(sections[0]));
 }
 
-std::string FormatValue(const base::Variant& value, std::string_view code, const LocaleInfo& locale) {
+std::string FormatValue(const base::Variant& value, std::string_view code,
+                        const LocaleInfo& locale) {
   if (value.IsEmpty()) return {};
   if (value.IsBool()) return value.AsBool() ? "TRUE" : "FALSE";
   if (value.IsError()) return std::string(base::ErrorValueText(value.AsError()));

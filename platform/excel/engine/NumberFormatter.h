@@ -14,7 +14,8 @@ namespace sumora::excel::engine {
 // grouping, decimals and percent; quoted and escaped literals; "_x" padding;
 // colours and conditions ignored; day, month, year, hour, minute and second
 // parts for dates. Separators come from the locale.
-std::string FormatValue(const base::Variant& value, std::string_view code, const LocaleInfo& locale);
+std::string FormatValue(const base::Variant& value, std::string_view code,
+                        const LocaleInfo& locale);
 
 // Whether a format shows numbers as dates (it has day, month or year parts).
 bool IsDateFormat(std::string_view code);

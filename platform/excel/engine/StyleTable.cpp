@@ -12,7 +12,9 @@ std::string KeyOf(const CellFormat& format) {
 
 }  // namespace
 
-StyleTable::StyleTable() { Intern(CellFormat{}); }
+StyleTable::StyleTable() {
+  Intern(CellFormat{});
+}
 
 std::uint32_t StyleTable::Intern(const CellFormat& format) {
   auto [found, inserted] =

@@ -78,7 +78,8 @@ Variant Substring(FunctionArgs& args, Take take) {
 }
 
 Variant Left(FunctionArgs& args) {
-  return Substring(args, [](const std::string& text, std::size_t n) { return Characters(text, 0, n); });
+  return Substring(args,
+                   [](const std::string& text, std::size_t n) { return Characters(text, 0, n); });
 }
 
 Variant Right(FunctionArgs& args) {
@@ -107,8 +108,12 @@ Variant CaseOf(FunctionArgs& args, Convert convert) {
   return convert(std::get<std::string>(text));
 }
 
-Variant Upper(FunctionArgs& args) { return CaseOf(args, base::ToUpperAscii); }
-Variant Lower(FunctionArgs& args) { return CaseOf(args, base::ToLowerAscii); }
+Variant Upper(FunctionArgs& args) {
+  return CaseOf(args, base::ToUpperAscii);
+}
+Variant Lower(FunctionArgs& args) {
+  return CaseOf(args, base::ToLowerAscii);
+}
 
 Variant Concatenate(FunctionArgs& args) {
   std::string out;
@@ -175,21 +180,27 @@ Variant DatePart(FunctionArgs& args, Part part) {
   return static_cast<double>(part(date));
 }
 
-Variant Year(FunctionArgs& args) { return DatePart(args, [](base::Date d) { return d.Year(); }); }
-Variant Month(FunctionArgs& args) { return DatePart(args, [](base::Date d) { return d.Month(); }); }
-Variant Day(FunctionArgs& args) { return DatePart(args, [](base::Date d) { return d.Day(); }); }
+Variant Year(FunctionArgs& args) {
+  return DatePart(args, [](base::Date d) { return d.Year(); });
+}
+Variant Month(FunctionArgs& args) {
+  return DatePart(args, [](base::Date d) { return d.Month(); });
+}
+Variant Day(FunctionArgs& args) {
+  return DatePart(args, [](base::Date d) { return d.Day(); });
+}
 
 }  // namespace
 
 FunctionEntries TextFunctions() {
   return {
-      {"TRIM", {Trim, 1, 1}},     {"LEN", {Len, 1, 1}},
-      {"LEFT", {Left, 1, 2}},     {"RIGHT", {Right, 1, 2}},
-      {"MID", {Mid, 3, 3}},       {"UPPER", {Upper, 1, 1}},
-      {"LOWER", {Lower, 1, 1}},   {"CONCATENATE", {Concatenate, 1, 255}},
-      {"TEXT", {Text, 2, 2}},     {"VALUE", {Value, 1, 1}},
-      {"DATE", {DateOf, 3, 3}},   {"YEAR", {Year, 1, 1}},
-      {"MONTH", {Month, 1, 1}},   {"DAY", {Day, 1, 1}},
+      {"TRIM", {Trim, 1, 1}},   {"LEN", {Len, 1, 1}},
+      {"LEFT", {Left, 1, 2}},   {"RIGHT", {Right, 1, 2}},
+      {"MID", {Mid, 3, 3}},     {"UPPER", {Upper, 1, 1}},
+      {"LOWER", {Lower, 1, 1}}, {"CONCATENATE", {Concatenate, 1, 255}},
+      {"TEXT", {Text, 2, 2}},   {"VALUE", {Value, 1, 1}},
+      {"DATE", {DateOf, 3, 3}}, {"YEAR", {Year, 1, 1}},
+      {"MONTH", {Month, 1, 1}}, {"DAY", {Day, 1, 1}},
   };
 }
 

@@ -13,8 +13,8 @@ constexpr std::array<base::ErrorValue, 7> kErrors = {
 
 bool HasDecimals(std::string_view text, char decimalSeparator) {
   std::size_t point = text.find(decimalSeparator);
-  return point != std::string_view::npos && point + 1 < text.size() &&
-         text[point + 1] >= '0' && text[point + 1] <= '9';
+  return point != std::string_view::npos && point + 1 < text.size() && text[point + 1] >= '0' &&
+         text[point + 1] <= '9';
 }
 
 std::optional<TypedValue> AsPercent(std::string_view text, const LocaleInfo& locale) {

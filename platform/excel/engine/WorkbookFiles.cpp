@@ -35,7 +35,8 @@ xlsx::SheetData SheetSnapshot(const EngineWorksheet& sheet) {
     out.style = cell.style;
     data.cells.push_back(std::move(out));
   }
-  for (const auto& [column, width] : sheet.ColumnWidths()) data.columns.push_back({column, column, width});
+  for (const auto& [column, width] : sheet.ColumnWidths())
+    data.columns.push_back({column, column, width});
   return data;
 }
 
@@ -43,13 +44,15 @@ xlsx::SheetData SheetSnapshot(const EngineWorksheet& sheet) {
 base::Variant LoadedValue(base::Variant value, bool dateStyle) {
   if (!dateStyle || !value.IsDouble()) return value;
   double number = value.AsDouble();
-  if (number != std::floor(number) || number < base::Date::kMinSerial || number > base::Date::kMaxSerial) {
+  if (number != std::floor(number) || number < base::Date::kMinSerial ||
+      number > base::Date::kMaxSerial) {
     return value;
   }
   return base::Date::FromSerial(static_cast<std::int64_t>(number));
 }
 
-std::unique_ptr<FormulaCell> LoadedFormula(const xlsx::SheetData& sheet, const xlsx::CellData& cell) {
+std::unique_ptr<FormulaCell> LoadedFormula(const xlsx::SheetData& sheet,
+                                           const xlsx::CellData& cell) {
   if (cell.formula.empty()) return nullptr;
   auto parsed = formula::ParseFormula(cell.formula);
   if (!parsed) {
@@ -158,7 +161,8 @@ std::shared_ptr<EngineWorkbook> LoadWorkbookFile(EngineCore& core, std::string_v
     workbook->SetPath(std::string(path));
     return workbook;
   } catch (const base::AppError& error) {
-    RaiseHostError(error.number(), "'" + std::string(path) + "' cannot be opened: " + error.description());
+    RaiseHostError(error.number(),
+                   "'" + std::string(path) + "' cannot be opened: " + error.description());
   }
 }
 

@@ -7,8 +7,12 @@
 namespace sumora::excel::formula {
 namespace {
 
-bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsLetter(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
 
 // Digits 1..kMaxRows without a leading zero.
 std::optional<std::int32_t> ParseRowNumber(std::string_view digits) {

@@ -29,8 +29,18 @@ enum class NodeKind : std::uint8_t {
 };
 
 enum class Operator : std::uint8_t {
-  Plus, Minus, Multiply, Divide, Power, Concat,
-  Equal, NotEqual, Less, LessEqual, Greater, GreaterEqual,
+  Plus,
+  Minus,
+  Multiply,
+  Divide,
+  Power,
+  Concat,
+  Equal,
+  NotEqual,
+  Less,
+  LessEqual,
+  Greater,
+  GreaterEqual,
 };
 
 // A reference as written: `first` alone, or `first`:`last` (in the order
@@ -44,7 +54,8 @@ struct Reference {
   // The rectangle it covers, corners ordered.
   CellArea Area() const {
     if (wholeColumns) {
-      return {1, std::min(first.column, last.column), kMaxRows, std::max(first.column, last.column)};
+      return {1, std::min(first.column, last.column), kMaxRows,
+              std::max(first.column, last.column)};
     }
     return {std::min(first.row, last.row), std::min(first.column, last.column),
             std::max(first.row, last.row), std::max(first.column, last.column)};
@@ -76,7 +87,9 @@ struct Formula {
   std::uint32_t root = 0;
 
   const Node& Root() const { return nodes[root]; }
-  const Node& Arg(const Node& call, std::uint32_t i) const { return nodes[args[call.firstArg + i]]; }
+  const Node& Arg(const Node& call, std::uint32_t i) const {
+    return nodes[args[call.firstArg + i]];
+  }
 };
 
 }  // namespace sumora::excel::formula

@@ -12,7 +12,17 @@ namespace sumora::excel::formula {
 namespace {
 
 enum class TokenKind {
-  End, Number, String, Error, Word, SheetPrefix, Operator, Percent, LeftParen, RightParen, Comma,
+  End,
+  Number,
+  String,
+  Error,
+  Word,
+  SheetPrefix,
+  Operator,
+  Percent,
+  LeftParen,
+  RightParen,
+  Comma,
   Colon,
 };
 
@@ -23,12 +33,16 @@ struct Token {
   base::ErrorValue error = base::ErrorValue::Value;
 };
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
 bool IsWordChar(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || IsDigit(c) || c == '_' || c == '.' ||
          c == '\\' || c == '$' || static_cast<unsigned char>(c) >= 0x80;
 }
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
 
 constexpr std::array<std::pair<std::string_view, base::ErrorValue>, 7> kErrorLiterals = {{
     {"#NULL!", base::ErrorValue::Null},
@@ -166,18 +180,30 @@ class Lexer {
     };
     char next = at_ < text_.size() ? text_[at_] : '\0';
     switch (c) {
-      case '+': return op(Operator::Plus);
-      case '-': return op(Operator::Minus);
-      case '*': return op(Operator::Multiply);
-      case '/': return op(Operator::Divide);
-      case '^': return op(Operator::Power);
-      case '&': return op(Operator::Concat);
-      case '=': return op(Operator::Equal);
-      case '%': return MakeToken(TokenKind::Percent);
-      case '(': return MakeToken(TokenKind::LeftParen);
-      case ')': return MakeToken(TokenKind::RightParen);
-      case ',': return MakeToken(TokenKind::Comma);
-      case ':': return MakeToken(TokenKind::Colon);
+      case '+':
+        return op(Operator::Plus);
+      case '-':
+        return op(Operator::Minus);
+      case '*':
+        return op(Operator::Multiply);
+      case '/':
+        return op(Operator::Divide);
+      case '^':
+        return op(Operator::Power);
+      case '&':
+        return op(Operator::Concat);
+      case '=':
+        return op(Operator::Equal);
+      case '%':
+        return MakeToken(TokenKind::Percent);
+      case '(':
+        return MakeToken(TokenKind::LeftParen);
+      case ')':
+        return MakeToken(TokenKind::RightParen);
+      case ',':
+        return MakeToken(TokenKind::Comma);
+      case ':':
+        return MakeToken(TokenKind::Colon);
       case '<':
         if (next == '>') return ++at_, op(Operator::NotEqual);
         if (next == '=') return ++at_, op(Operator::LessEqual);
@@ -185,7 +211,8 @@ class Lexer {
       case '>':
         if (next == '=') return ++at_, op(Operator::GreaterEqual);
         return op(Operator::Greater);
-      default: throw ParseFailure{};
+      default:
+        throw ParseFailure{};
     }
   }
 
@@ -296,7 +323,8 @@ class Parser {
 
   std::uint32_t Primary() {
     switch (token_.kind) {
-      case TokenKind::Number: return NumberLiteral();
+      case TokenKind::Number:
+        return NumberLiteral();
       case TokenKind::String: {
         Node node = MakeNode(NodeKind::Text);
         node.text = AddText(std::move(token_.text));
@@ -317,9 +345,12 @@ class Parser {
         Expect(TokenKind::RightParen);
         return Add(node);
       }
-      case TokenKind::SheetPrefix: return Qualified();
-      case TokenKind::Word: return WordOperand(kNoSheet);
-      default: throw ParseFailure{};
+      case TokenKind::SheetPrefix:
+        return Qualified();
+      case TokenKind::Word:
+        return WordOperand(kNoSheet);
+      default:
+        throw ParseFailure{};
     }
   }
 

@@ -11,18 +11,30 @@ namespace {
 
 std::string_view OperatorText(Operator op) {
   switch (op) {
-    case Operator::Plus: return "+";
-    case Operator::Minus: return "-";
-    case Operator::Multiply: return "*";
-    case Operator::Divide: return "/";
-    case Operator::Power: return "^";
-    case Operator::Concat: return "&";
-    case Operator::Equal: return "=";
-    case Operator::NotEqual: return "<>";
-    case Operator::Less: return "<";
-    case Operator::LessEqual: return "<=";
-    case Operator::Greater: return ">";
-    case Operator::GreaterEqual: return ">=";
+    case Operator::Plus:
+      return "+";
+    case Operator::Minus:
+      return "-";
+    case Operator::Multiply:
+      return "*";
+    case Operator::Divide:
+      return "/";
+    case Operator::Power:
+      return "^";
+    case Operator::Concat:
+      return "&";
+    case Operator::Equal:
+      return "=";
+    case Operator::NotEqual:
+      return "<>";
+    case Operator::Less:
+      return "<";
+    case Operator::LessEqual:
+      return "<=";
+    case Operator::Greater:
+      return ">";
+    case Operator::GreaterEqual:
+      return ">=";
   }
   return "+";
 }
@@ -38,16 +50,22 @@ class Printer {
   void Print(std::uint32_t index) {
     const Node& node = formula_.nodes[index];
     switch (node.kind) {
-      case NodeKind::Number: out_ += formula_.texts[node.text]; break;
+      case NodeKind::Number:
+        out_ += formula_.texts[node.text];
+        break;
       case NodeKind::Text:
         out_ += '"' + base::ReplaceAll(formula_.texts[node.text], "\"", "\"\"") + '"';
         break;
-      case NodeKind::Bool: out_ += node.boolean ? "TRUE" : "FALSE"; break;
+      case NodeKind::Bool:
+        out_ += node.boolean ? "TRUE" : "FALSE";
+        break;
       case NodeKind::Error:
         SheetPrefix(node);
         out_ += base::ErrorValueText(node.error);
         break;
-      case NodeKind::Reference: ReferenceText(node); break;
+      case NodeKind::Reference:
+        ReferenceText(node);
+        break;
       case NodeKind::Name:
         SheetPrefix(node);
         out_ += formula_.texts[node.text];
@@ -56,7 +74,9 @@ class Printer {
         out_ += OperatorText(node.op);
         Print(node.left);
         break;
-      case NodeKind::Binary: BinaryChain(index); break;
+      case NodeKind::Binary:
+        BinaryChain(index);
+        break;
       case NodeKind::Percent:
         Print(node.left);
         out_ += '%';
@@ -66,8 +86,11 @@ class Printer {
         Print(node.left);
         out_ += ')';
         break;
-      case NodeKind::Call: CallText(node); break;
-      case NodeKind::Missing: break;
+      case NodeKind::Call:
+        CallText(node);
+        break;
+      case NodeKind::Missing:
+        break;
     }
   }
 

@@ -7,9 +7,15 @@
 namespace sumora::excel::formula {
 namespace {
 
-bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsNonAscii(char c) { return static_cast<unsigned char>(c) >= 0x80; }
+bool IsAsciiLetter(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+bool IsNonAscii(char c) {
+  return static_cast<unsigned char>(c) >= 0x80;
+}
 
 // R1C1 style: R, R<n>, C, C<n>, RC, R<n>C<n>, R<n>C, RC<n>.
 bool LooksLikeR1C1(std::string_view text) {
@@ -63,15 +69,17 @@ std::size_t CharacterCount(std::string_view text) {
   return count;
 }
 
-bool LooksLikeCellReference(std::string_view text) { return LooksLikeA1(text) || LooksLikeR1C1(text); }
+bool LooksLikeCellReference(std::string_view text) {
+  return LooksLikeA1(text) || LooksLikeR1C1(text);
+}
 
 bool IsValidDefinedName(std::string_view name) {
   if (name.empty() || CharacterCount(name) > kMaxNameLength) return false;
   char first = name.front();
   if (!IsAsciiLetter(first) && first != '_' && first != '\\' && !IsNonAscii(first)) return false;
   for (char c : name) {
-    bool allowed = IsAsciiLetter(c) || IsDigit(c) || c == '_' || c == '.' || c == '\\' ||
-                   IsNonAscii(c);
+    bool allowed =
+        IsAsciiLetter(c) || IsDigit(c) || c == '_' || c == '.' || c == '\\' || IsNonAscii(c);
     if (!allowed) return false;
   }
   if (base::EqualsIgnoreCase(name, "TRUE") || base::EqualsIgnoreCase(name, "FALSE")) return false;

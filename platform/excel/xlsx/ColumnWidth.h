@@ -10,13 +10,16 @@ namespace sumora::excel::xlsx {
 inline constexpr double kDigitPixels = 7.0;
 inline constexpr double kMarginPixels = 5.0;
 
-inline double RoundToHundredths(double value) { return std::round(value * 100.0) / 100.0; }
+inline double RoundToHundredths(double value) {
+  return std::round(value * 100.0) / 100.0;
+}
 
 // The width the host would show after setting `width`: whole pixels.
 inline double PixelAlignedWidth(double width) {
   if (width <= 0) return 0;
-  if (width < 1) return RoundToHundredths(std::trunc(width * (kDigitPixels + kMarginPixels) + 0.5) /
-                                          (kDigitPixels + kMarginPixels));
+  if (width < 1)
+    return RoundToHundredths(std::trunc(width * (kDigitPixels + kMarginPixels) + 0.5) /
+                             (kDigitPixels + kMarginPixels));
   double pixels = std::trunc(width * kDigitPixels + 0.5);
   return RoundToHundredths(pixels / kDigitPixels);
 }

@@ -36,8 +36,8 @@ struct SheetData {
 
 struct DefinedNameData {
   std::string name;
-  int sheet = -1;         // 0-based index of the owning sheet; -1 workbook-level
-  std::string refersTo;   // without its "=": "Sheet1!$B$1"
+  int sheet = -1;        // 0-based index of the owning sheet; -1 workbook-level
+  std::string refersTo;  // without its "=": "Sheet1!$B$1"
 };
 
 struct WorkbookData {

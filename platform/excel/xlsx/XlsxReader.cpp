@@ -31,8 +31,9 @@ std::string FolderOf(std::string_view part) {
 // A relationship target as a part name: absolute ("/xl/a.xml") or relative
 // to the source part's folder, with "." and ".." resolved.
 std::string ResolveTarget(std::string_view folder, std::string_view target) {
-  std::string joined = !target.empty() && target.front() == '/' ? std::string(target.substr(1))
-                                                                : std::string(folder) + std::string(target);
+  std::string joined = !target.empty() && target.front() == '/'
+                           ? std::string(target.substr(1))
+                           : std::string(folder) + std::string(target);
   std::vector<std::string> parts;
   std::size_t start = 0;
   while (start <= joined.size()) {
@@ -68,8 +69,10 @@ class PackageReader {
     auto strings = SharedStrings(relationships);
     ReadSheets(workbookNode, relationships, strings, workbook);
     ReadNames(workbookNode, workbook);
-    workbook.activeSheet = Attribute(Child(Child(workbookNode, "bookViews"), "workbookView"), "activeTab").as_int(0);
-    if (workbook.activeSheet < 0 || workbook.activeSheet >= static_cast<int>(workbook.sheets.size())) {
+    workbook.activeSheet =
+        Attribute(Child(Child(workbookNode, "bookViews"), "workbookView"), "activeTab").as_int(0);
+    if (workbook.activeSheet < 0 ||
+        workbook.activeSheet >= static_cast<int>(workbook.sheets.size())) {
       workbook.activeSheet = 0;
     }
     return workbook;
@@ -79,7 +82,8 @@ class PackageReader {
   std::string OfficeDocument() {
     auto relationships = Relationships("");
     for (const auto& [id, relationship] : relationships) {
-      if (base::StartsWith(relationship.type, "http") && relationship.type.ends_with(kOfficeDocument)) {
+      if (base::StartsWith(relationship.type, "http") &&
+          relationship.type.ends_with(kOfficeDocument)) {
         return relationship.target;
       }
     }
@@ -89,16 +93,18 @@ class PackageReader {
   // The relationships of a part ("" for the package), by id.
   std::map<std::string, Relationship> Relationships(std::string_view part) {
     std::string folder = FolderOf(part);
-    std::string name = part.empty() ? "_rels/.rels"
-                                    : folder + "_rels/" + std::string(part.substr(folder.size())) + ".rels";
+    std::string name = part.empty()
+                           ? "_rels/.rels"
+                           : folder + "_rels/" + std::string(part.substr(folder.size())) + ".rels";
     std::string bytes = zip_.Read(name, limits_.maxPartBytes);
     pugi::xml_document document;
     ParseXml(document, bytes, name);
     std::map<std::string, Relationship> relationships;
     ForEachChild(Child(document, "Relationships"), "Relationship", [&](const pugi::xml_node& node) {
       if (std::string_view(Attribute(node, "TargetMode").value()) == "External") return;
-      relationships[Attribute(node, "Id").value()] = {Attribute(node, "Type").value(),
-                                                      ResolveTarget(folder, Attribute(node, "Target").value())};
+      relationships[Attribute(node, "Id").value()] = {
+          Attribute(node, "Type").value(),
+          ResolveTarget(folder, Attribute(node, "Target").value())};
     });
     return relationships;
   }
@@ -111,7 +117,8 @@ class PackageReader {
     return nullptr;
   }
 
-  void ReadStylesPart(const std::map<std::string, Relationship>& relationships, WorkbookData& workbook) {
+  void ReadStylesPart(const std::map<std::string, Relationship>& relationships,
+                      WorkbookData& workbook) {
     const Relationship* styles = OfType(relationships, kStyles);
     std::string bytes = styles ? zip_.Read(styles->target, limits_.maxPartBytes) : std::string();
     workbook.styles = ReadStyles(bytes);
@@ -166,29 +173,33 @@ class PackageReader {
   }
 
   static void ReadNames(const pugi::xml_node& workbookNode, WorkbookData& workbook) {
-    ForEachChild(Child(workbookNode, "definedNames"), "definedName", [&](const pugi::xml_node& node) {
-      DefinedNameData name;
-      name.name = Attribute(node, "name").value();
-      if (base::StartsWithIgnoreCase(name.name, "_xlnm.") || base::StartsWithIgnoreCase(name.name, "_xlfn.")) {
-        return;  // the producer's own built-in names
-      }
-      if (!formula::IsValidDefinedName(name.name)) {
-        FailRead("The workbook has a defined name that is not valid: '" + name.name.substr(0, 64) + "'.");
-      }
-      if (pugi::xml_attribute local = Attribute(node, "localSheetId")) {
-        long long sheet = local.as_llong(-1);
-        if (sheet < 0 || sheet >= static_cast<long long>(workbook.sheets.size())) {
-          FailRead("The defined name '" + name.name + "' belongs to a sheet that is not there.");
-        }
-        name.sheet = static_cast<int>(sheet);
-      }
-      name.refersTo = node.text().get();
-      if (!name.refersTo.empty() && name.refersTo.front() == '=') name.refersTo.erase(0, 1);
-      if (formula::CharacterCount(name.refersTo) + 1 > kMaxFormulaLength) {
-        FailRead("The defined name '" + name.name + "' refers to a formula that is too long.");
-      }
-      workbook.names.push_back(std::move(name));
-    });
+    ForEachChild(
+        Child(workbookNode, "definedNames"), "definedName", [&](const pugi::xml_node& node) {
+          DefinedNameData name;
+          name.name = Attribute(node, "name").value();
+          if (base::StartsWithIgnoreCase(name.name, "_xlnm.") ||
+              base::StartsWithIgnoreCase(name.name, "_xlfn.")) {
+            return;  // the producer's own built-in names
+          }
+          if (!formula::IsValidDefinedName(name.name)) {
+            FailRead("The workbook has a defined name that is not valid: '" +
+                     name.name.substr(0, 64) + "'.");
+          }
+          if (pugi::xml_attribute local = Attribute(node, "localSheetId")) {
+            long long sheet = local.as_llong(-1);
+            if (sheet < 0 || sheet >= static_cast<long long>(workbook.sheets.size())) {
+              FailRead("The defined name '" + name.name +
+                       "' belongs to a sheet that is not there.");
+            }
+            name.sheet = static_cast<int>(sheet);
+          }
+          name.refersTo = node.text().get();
+          if (!name.refersTo.empty() && name.refersTo.front() == '=') name.refersTo.erase(0, 1);
+          if (formula::CharacterCount(name.refersTo) + 1 > kMaxFormulaLength) {
+            FailRead("The defined name '" + name.name + "' refers to a formula that is too long.");
+          }
+          workbook.names.push_back(std::move(name));
+        });
   }
 
   ZipReader zip_;

@@ -35,9 +35,8 @@ class SheetReader {
     ForEachChild(Child(worksheet, "sheetData"), "row", [&](const pugi::xml_node& rowNode) {
       row = RowNumber(rowNode, row + 1);
       std::int32_t column = 0;
-      ForEachChild(rowNode, "c", [&](const pugi::xml_node& cell) {
-        column = ReadCell(cell, row, column + 1);
-      });
+      ForEachChild(rowNode, "c",
+                   [&](const pugi::xml_node& cell) { column = ReadCell(cell, row, column + 1); });
     });
   }
 
@@ -52,7 +51,8 @@ class SheetReader {
 
   void ReadColumns(const pugi::xml_node& cols) {
     ForEachChild(cols, "col", [&](const pugi::xml_node& col) {
-      std::int64_t first = Attribute(col, "min").as_llong(0), last = Attribute(col, "max").as_llong(0);
+      std::int64_t first = Attribute(col, "min").as_llong(0),
+                   last = Attribute(col, "max").as_llong(0);
       if (first < 1 || last < first || last > kMaxColumns) {
         Fail("has column settings past the last column.");
       }
@@ -69,7 +69,8 @@ class SheetReader {
     pugi::xml_attribute r = Attribute(rowNode, "r");
     if (!r) return next;
     long long row = r.as_llong(0);
-    if (row < 1 || row > kMaxRows) Fail("refers to row " + std::string(r.value()) + ", past the last row.");
+    if (row < 1 || row > kMaxRows)
+      Fail("refers to row " + std::string(r.value()) + ", past the last row.");
     return static_cast<std::int32_t>(row);
   }
 
@@ -83,7 +84,8 @@ class SheetReader {
     }
     auto ref = formula::ParseCellRef(r.value());
     if (!ref || ref->rowAbsolute || ref->columnAbsolute) {
-      Fail("refers to cell " + std::string(r.value()).substr(0, 40) + ", past the last row or column.");
+      Fail("refers to cell " + std::string(r.value()).substr(0, 40) +
+           ", past the last row or column.");
     }
     return {ref->row, ref->column};
   }
@@ -116,8 +118,10 @@ class SheetReader {
     if (type == "s") {
       std::size_t index = 0;
       auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), index);
-      if (error != std::errc{} || end != text.data() + text.size() || index >= sharedStrings_.size()) {
-        Fail("refers to a shared string that is not there in cell " + Label(cell.row, cell.column) + ".");
+      if (error != std::errc{} || end != text.data() + text.size() ||
+          index >= sharedStrings_.size()) {
+        Fail("refers to a shared string that is not there in cell " + Label(cell.row, cell.column) +
+             ".");
       }
       return sharedStrings_[index];
     }
@@ -165,20 +169,23 @@ class SheetReader {
     std::string text = f.text().get();
     if (!text.empty() && text.front() == '=') text.erase(0, 1);
     if (formula::CharacterCount(text) + 1 > kMaxFormulaLength) {
-      Fail("holds a formula longer than 8,192 characters in cell " + Label(cell.row, cell.column) + ".");
+      Fail("holds a formula longer than 8,192 characters in cell " + Label(cell.row, cell.column) +
+           ".");
     }
     if (type == "dataTable") return {};
     if (type != "shared") return text;
     std::uint32_t group = Attribute(f, "si").as_uint(UINT32_MAX);
     if (!text.empty()) {
       auto parsed = formula::ParseFormula(text);
-      if (!parsed) Fail("holds a formula that cannot be read in cell " + Label(cell.row, cell.column) + ".");
+      if (!parsed)
+        Fail("holds a formula that cannot be read in cell " + Label(cell.row, cell.column) + ".");
       shared_.insert_or_assign(group, SharedFormula{cell.row, cell.column, std::move(*parsed)});
       return text;
     }
     auto master = shared_.find(group);
     if (master == shared_.end()) {
-      Fail("refers to a shared formula that is not there in cell " + Label(cell.row, cell.column) + ".");
+      Fail("refers to a shared formula that is not there in cell " + Label(cell.row, cell.column) +
+           ".");
     }
     formula::Formula copy = master->second.parsed;
     formula::ShiftFormula(copy, cell.row - master->second.row, cell.column - master->second.column);

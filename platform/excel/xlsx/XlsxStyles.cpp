@@ -120,8 +120,10 @@ std::vector<CellFormat> ReadStyles(std::string& styleBytes) {
     auto custom = numberFormats.find(numberFormatId);
     format.numberFormat =
         custom != numberFormats.end() ? custom->second : BuiltinNumberFormat(numberFormatId);
-    if (format.numberFormat.empty() || format.numberFormat.size() > 255) format.numberFormat = "General";
-    format.horizontalAlignment = AlignmentOf(Attribute(Child(xf, "alignment"), "horizontal").value());
+    if (format.numberFormat.empty() || format.numberFormat.size() > 255)
+      format.numberFormat = "General";
+    format.horizontalAlignment =
+        AlignmentOf(Attribute(Child(xf, "alignment"), "horizontal").value());
     styles.push_back(std::move(format));
   });
   if (styles.empty()) styles.push_back(CellFormat{});

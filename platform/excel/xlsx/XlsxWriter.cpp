@@ -4,8 +4,8 @@
 #include <zip.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -39,7 +39,8 @@ void CheckSheet(const SheetData& sheet) {
   }
   for (const CellData& cell : sheet.cells) {
     if (cell.row < 1 || cell.row > kMaxRows || cell.column < 1 || cell.column > kMaxColumns) {
-      Fail("A cell of sheet '" + sheet.name + "' lies outside the sheet; the workbook was not saved.");
+      Fail("A cell of sheet '" + sheet.name +
+           "' lies outside the sheet; the workbook was not saved.");
     }
     if (cell.value.IsText() && formula::CharacterCount(cell.value.AsText()) > kMaxCellTextLength) {
       Fail("The cell " + CellLabel(sheet, cell) +
@@ -63,7 +64,8 @@ void CheckWorkbook(const WorkbookData& workbook) {
     }
   }
   for (const DefinedNameData& name : workbook.names) {
-    if (!formula::IsValidDefinedName(name.name) || name.sheet >= static_cast<int>(workbook.sheets.size())) {
+    if (!formula::IsValidDefinedName(name.name) ||
+        name.sheet >= static_cast<int>(workbook.sheets.size())) {
       Fail("The defined name '" + name.name + "' is not valid; the workbook was not saved.");
     }
   }
@@ -71,7 +73,8 @@ void CheckWorkbook(const WorkbookData& workbook) {
 
 void CheckLibrary(lxw_error error, std::string_view what) {
   if (error != LXW_NO_ERROR) {
-    Fail("The workbook could not be saved (" + std::string(what) + ": " + lxw_strerror(error) + ").");
+    Fail("The workbook could not be saved (" + std::string(what) + ": " + lxw_strerror(error) +
+         ").");
   }
 }
 
@@ -93,11 +96,20 @@ class Formats {
     lxw_format* format = workbook_add_format(workbook_);
     if (style.bold) format_set_bold(format);
     switch (style.underline) {
-      case kXlUnderlineStyleSingle: format_set_underline(format, LXW_UNDERLINE_SINGLE); break;
-      case kXlUnderlineStyleDouble: format_set_underline(format, LXW_UNDERLINE_DOUBLE); break;
-      case 4: format_set_underline(format, LXW_UNDERLINE_SINGLE_ACCOUNTING); break;
-      case 5: format_set_underline(format, LXW_UNDERLINE_DOUBLE_ACCOUNTING); break;
-      default: break;
+      case kXlUnderlineStyleSingle:
+        format_set_underline(format, LXW_UNDERLINE_SINGLE);
+        break;
+      case kXlUnderlineStyleDouble:
+        format_set_underline(format, LXW_UNDERLINE_DOUBLE);
+        break;
+      case 4:
+        format_set_underline(format, LXW_UNDERLINE_SINGLE_ACCOUNTING);
+        break;
+      case 5:
+        format_set_underline(format, LXW_UNDERLINE_DOUBLE_ACCOUNTING);
+        break;
+      default:
+        break;
     }
     if (auto align = Alignment(style.horizontalAlignment)) format_set_align(format, align);
     if (style.numberFormat != "General") format_set_num_format(format, style.numberFormat.c_str());
@@ -106,14 +118,22 @@ class Formats {
 
   static std::uint8_t Alignment(int alignment) {
     switch (alignment) {
-      case kXlLeft: return LXW_ALIGN_LEFT;
-      case kXlCenter: return LXW_ALIGN_CENTER;
-      case kXlRight: return LXW_ALIGN_RIGHT;
-      case kXlFill: return LXW_ALIGN_FILL;
-      case kXlJustify: return LXW_ALIGN_JUSTIFY;
-      case kXlCenterAcrossSelection: return LXW_ALIGN_CENTER_ACROSS;
-      case kXlDistributed: return LXW_ALIGN_DISTRIBUTED;
-      default: return LXW_ALIGN_NONE;
+      case kXlLeft:
+        return LXW_ALIGN_LEFT;
+      case kXlCenter:
+        return LXW_ALIGN_CENTER;
+      case kXlRight:
+        return LXW_ALIGN_RIGHT;
+      case kXlFill:
+        return LXW_ALIGN_FILL;
+      case kXlJustify:
+        return LXW_ALIGN_JUSTIFY;
+      case kXlCenterAcrossSelection:
+        return LXW_ALIGN_CENTER_ACROSS;
+      case kXlDistributed:
+        return LXW_ALIGN_DISTRIBUTED;
+      default:
+        return LXW_ALIGN_NONE;
     }
   }
 
@@ -141,10 +161,10 @@ void WriteCell(lxw_worksheet* sheet, const CellData& cell, lxw_format* format) {
   if (!cell.formula.empty()) {
     if (value.IsText() || value.IsError()) {
       error = worksheet_write_formula_str(sheet, row, column, cell.formula.c_str(), format,
-                                         TextOf(value).c_str());
+                                          TextOf(value).c_str());
     } else {
       error = worksheet_write_formula_num(sheet, row, column, cell.formula.c_str(), format,
-                                         NumberOf(value));
+                                          NumberOf(value));
     }
   } else if (value.IsText()) {
     error = worksheet_write_string(sheet, row, column, value.AsText().c_str(), format);
@@ -165,9 +185,10 @@ void WriteSheet(lxw_workbook* book, const SheetData& data, Formats& formats) {
   lxw_worksheet* sheet = workbook_add_worksheet(book, data.name.c_str());
   if (!sheet) Fail("The sheet '" + data.name + "' could not be added; the workbook was not saved.");
   for (const ColumnData& column : data.columns) {
-    CheckLibrary(worksheet_set_column(sheet, static_cast<lxw_col_t>(column.first - 1),
-                                      static_cast<lxw_col_t>(column.last - 1), column.width, nullptr),
-                 "column width");
+    CheckLibrary(
+        worksheet_set_column(sheet, static_cast<lxw_col_t>(column.first - 1),
+                             static_cast<lxw_col_t>(column.last - 1), column.width, nullptr),
+        "column width");
   }
   for (const CellData& cell : data.cells) WriteCell(sheet, cell, formats.For(cell.style));
 }
@@ -217,11 +238,20 @@ std::string XmlEscape(std::string_view text) {
   std::string out;
   for (char c : text) {
     switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += c;
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      default:
+        out += c;
     }
   }
   return out;
@@ -311,13 +341,15 @@ void WriteFile(const WorkbookData& workbook, const std::filesystem::path& tempor
   for (const SheetData& sheet : workbook.sheets) WriteSheet(book.get(), sheet, formats);
   DefineNames(book.get(), workbook, leftOver);
   auto last = static_cast<int>(workbook.sheets.size()) - 1;
-  const SheetData& active = workbook.sheets[static_cast<std::size_t>(std::clamp(workbook.activeSheet, 0, last))];
+  const SheetData& active =
+      workbook.sheets[static_cast<std::size_t>(std::clamp(workbook.activeSheet, 0, last))];
   if (lxw_worksheet* sheet = workbook_get_worksheet_by_name(book.get(), active.name.c_str())) {
     worksheet_activate(sheet);
   }
   lxw_error closed = workbook_close(book.release());  // frees the workbook too
   if (closed != LXW_NO_ERROR) {
-    Fail("The workbook could not be saved to '" + path.string() + "' (" + lxw_strerror(closed) + ").");
+    Fail("The workbook could not be saved to '" + path.string() + "' (" + lxw_strerror(closed) +
+         ").");
   }
   if (!leftOver.empty()) AppendNames(temporary, leftOver);
 }

@@ -95,7 +95,8 @@ std::string StringItemText(const pugi::xml_node& item) {
   if (pugi::xml_node t = Child(item, "t")) {
     text = t.text().get();
   } else {
-    ForEachChild(item, "r", [&](const pugi::xml_node& run) { text += Child(run, "t").text().get(); });
+    ForEachChild(item, "r",
+                 [&](const pugi::xml_node& run) { text += Child(run, "t").text().get(); });
   }
   return DecodeEscapes(text);
 }

@@ -25,7 +25,8 @@ ZipReader ZipReader::FromFile(const std::filesystem::path& path) {
   int error = 0;
   zip_t* archive = zip_open(path.c_str(), ZIP_RDONLY, &error);
   if (!archive) {
-    if (error == ZIP_ER_NOENT || error == ZIP_ER_OPEN) Fail("The file could not be found or opened.");
+    if (error == ZIP_ER_NOENT || error == ZIP_ER_OPEN)
+      Fail("The file could not be found or opened.");
     Fail(kNotAZip);
   }
   return ZipReader(archive);

@@ -55,7 +55,8 @@ TEST(Automation, CreatesTheKeysOfItsVersion) {
   options.version = "14.0";
   auto app = engine::CreateApplication(base::UsEnglishLocale(), registry, {}, options);
   EXPECT_EQ(app->Version(), "14.0");
-  EXPECT_TRUE(registry.KeyExists("HKEY_CURRENT_USER\\Software\\Microsoft\\Office\\14.0\\Excel\\Options"));
+  EXPECT_TRUE(
+      registry.KeyExists("HKEY_CURRENT_USER\\Software\\Microsoft\\Office\\14.0\\Excel\\Options"));
   EXPECT_FALSE(registry.KeyExists("HKEY_CURRENT_USER\\Software\\Microsoft\\Office\\16.0\\Excel"));
 }
 

@@ -15,13 +15,20 @@
 namespace sumora::base {
 // Shows variants readably in test failures.
 inline void PrintTo(const Variant& value, std::ostream* out) {
-  if (value.IsEmpty()) *out << "<empty>";
-  else if (value.IsBool()) *out << (value.AsBool() ? "TRUE" : "FALSE");
-  else if (value.IsDouble()) *out << value.AsDouble();
-  else if (value.IsCurrency()) *out << value.AsCurrency().ToPlainString() << " (currency)";
-  else if (value.IsDate()) *out << value.AsDate().ToIso() << " (date)";
-  else if (value.IsText()) *out << '"' << value.AsText() << '"';
-  else *out << ErrorValueText(value.AsError());
+  if (value.IsEmpty())
+    *out << "<empty>";
+  else if (value.IsBool())
+    *out << (value.AsBool() ? "TRUE" : "FALSE");
+  else if (value.IsDouble())
+    *out << value.AsDouble();
+  else if (value.IsCurrency())
+    *out << value.AsCurrency().ToPlainString() << " (currency)";
+  else if (value.IsDate())
+    *out << value.AsDate().ToIso() << " (date)";
+  else if (value.IsText())
+    *out << '"' << value.AsText() << '"';
+  else
+    *out << ErrorValueText(value.AsError());
 }
 }  // namespace sumora::base
 
@@ -56,8 +63,8 @@ struct ExcelFixture {
 // A tiny automation class for the tests, registered as "Sumora.TestFunctions".
 // Echo(s) gives s back; Args(...) joins its arguments with "|"; Money()
 // gives 1234.5 as currency; Fail() raises AppError; Tick(mode) counts its
-// calls and marks its cell volatile when mode is "volatile"; Write() tries to
-// write a cell.
+// calls and marks its cell volatile when mode is "volatile"; Write(what)
+// tries to change the workbook ("value", "format", "name" or "close").
 struct TestFunctionsLog {
   int created = 0;
   int ticks = 0;
@@ -72,8 +79,17 @@ class TestFunctions final : public AutomationObject {
     if (method == "Echo") return args.empty() ? base::Variant("") : args[0];
     if (method == "Money") return base::Currency::FromTicks(12'345'000);
     if (method == "Fail") throw base::AppError(0x80040416, "Test:Fail", "failed");
-    if (method == "Write") {
-      (*log_.app)->ActiveSheet()->Range("Z1").SetValue("written");
+    if (method == "Write") {  // Write(what): a value, a format, or closing the workbook
+      auto& app = *log_.app;
+      std::string what = args.empty() ? "" : args[0].AsText();
+      if (what == "format")
+        app->ActiveSheet()->Range("Z1").Font().SetBold(true);
+      else if (what == "close")
+        app->ActiveWorkbook()->Close();
+      else if (what == "name")
+        app->ActiveSheet()->Range("Z1").SetName("Written");
+      else
+        app->ActiveSheet()->Range("Z1").SetValue("written");
       return "wrote";
     }
     if (method == "Tick") {
@@ -83,7 +99,8 @@ class TestFunctions final : public AutomationObject {
     }
     std::string joined;
     for (std::size_t i = 0; i < args.size(); ++i) {
-      joined += (i > 0 ? "|" : "") + (args[i].IsText() ? args[i].AsText() : std::string("<not text>"));
+      joined +=
+          (i > 0 ? "|" : "") + (args[i].IsText() ? args[i].AsText() : std::string("<not text>"));
     }
     return joined;
   }
@@ -96,9 +113,8 @@ inline constexpr const char* kTestProgId = "Sumora.TestFunctions";
 
 inline AutomationClassTable TestClassTable(TestFunctionsLog& log) {
   AutomationClassTable table;
-  table.Register(kTestProgId, {{"Echo", "Args", "Money", "Fail", "Tick", "Write"}, [&log] {
-                                 return std::make_shared<TestFunctions>(log);
-                               }});
+  table.Register(kTestProgId, {{"Echo", "Args", "Money", "Fail", "Tick", "Write"},
+                               [&log] { return std::make_shared<TestFunctions>(log); }});
   return table;
 }
 

@@ -108,9 +108,9 @@ TEST(Decimal, RoundsHalvesAwayFromZeroOnFifteenDigits) {
     int digits;
     double rounded;
   };
-  for (const Case& c : {Case{2.675, 2, 2.68}, Case{-2.5, 0, -3}, Case{2.5, 0, 3},
-                        Case{1234.5, -2, 1200}, Case{0.1 + 0.2, 1, 0.3}, Case{-0.004, 2, 0},
-                        Case{1.005, 2, 1.01}, Case{99.95, 1, 100}}) {
+  for (const Case& c :
+       {Case{2.675, 2, 2.68}, Case{-2.5, 0, -3}, Case{2.5, 0, 3}, Case{1234.5, -2, 1200},
+        Case{0.1 + 0.2, 1, 0.3}, Case{-0.004, 2, 0}, Case{1.005, 2, 1.01}, Case{99.95, 1, 100}}) {
     SCOPED_TRACE(c.value);
     EXPECT_DOUBLE_EQ(RoundHalfAwayFromZero(c.value, c.digits), c.rounded);
   }

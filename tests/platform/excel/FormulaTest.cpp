@@ -47,9 +47,9 @@ TEST(FormulaParser, RefusesWhatTheHostRefuses) {
   std::string deep(70, '(');
   deep += "1" + std::string(70, ')');
   const std::string cases[] = {
-      "",        "1+",        "B0",      "A1048577", "R1C1",  "SUM(1",  "\"abc",
-      "'Sheet1'A1", "#FOO!", "A1 B1",   "1..2",     "SUM(A1:)", "$A$",  "A1:B",
-      "=1",      "Sheet1!SUM(A1)", "A1)", deep,     "1A",
+      "",      "1+",    "B0",   "A1048577", "R1C1", "SUM(1", "\"abc", "'Sheet1'A1",
+      "#FOO!", "A1 B1", "1..2", "SUM(A1:)", "$A$",  "A1:B",  "=1",    "Sheet1!SUM(A1)",
+      "A1)",   deep,    "1A",
   };
   for (const std::string& body : cases) {
     SCOPED_TRACE(body);
@@ -89,8 +89,8 @@ TEST(NameRules, AcceptsOnlyNamesTheHostAccepts) {
     SCOPED_TRACE(name);
     EXPECT_TRUE(IsValidDefinedName(name));
   }
-  for (const char* name : {"", "1abc", "AB12", "ab12", "$A$1", "R1C1", "R", "c", "RC", "R5",
-                           "C12", "A B", "TRUE", "false", "A-B", "A0", "0DOCUMENT"}) {
+  for (const char* name : {"", "1abc", "AB12", "ab12", "$A$1", "R1C1", "R", "c", "RC", "R5", "C12",
+                           "A B", "TRUE", "false", "A-B", "A0", "0DOCUMENT"}) {
     SCOPED_TRACE(name);
     EXPECT_FALSE(IsValidDefinedName(name));
   }
@@ -113,8 +113,9 @@ TEST(NameRules, SheetNamesAndTheirQuoting) {
     const char* name;
     const char* quoted;
   };
-  for (const Case& c : {Case{"Sheet1", "Sheet1"}, Case{"Q1 P&L", "'Q1 P&L'"},
-                        Case{"O'Brien", "'O''Brien'"}, Case{"A1", "'A1'"}, Case{"2013", "'2013'"}}) {
+  for (const Case& c :
+       {Case{"Sheet1", "Sheet1"}, Case{"Q1 P&L", "'Q1 P&L'"}, Case{"O'Brien", "'O''Brien'"},
+        Case{"A1", "'A1'"}, Case{"2013", "'2013'"}}) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(QuoteSheetName(c.name), c.quoted);
   }

@@ -35,7 +35,8 @@ TEST(Names, DefineListAndLookUpWithoutRegardToCase) {
   EXPECT_EQ(f.sheet->Range("B1").Name()->NameText(), "Total");
   EXPECT_EQ(f.sheet->Range("Block").Area(), (CellArea{3, 3, 4, 4}));
   ExpectHostError([&] { names->Item(3); }, 1004, "Application-defined or object-defined error");
-  ExpectHostError([&] { names->Item("None"); }, 1004, "Application-defined or object-defined error");
+  ExpectHostError([&] { names->Item("None"); }, 1004,
+                  "Application-defined or object-defined error");
   ExpectHostError([&] { f.sheet->Range("A9").Name(); }, 1004,
                   "Application-defined or object-defined error");
   EXPECT_EQ(names->Find("None"), nullptr);

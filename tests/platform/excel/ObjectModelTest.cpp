@@ -75,7 +75,8 @@ TEST(Worksheets, AddWithTheHostsPlacementMoveAndRename) {
   ExpectHostError([&] { data->SetName("sheet1"); }, 1004,
                   "That name is already taken. Try a different one.");
   f.sheet->Activate();
-  EXPECT_EQ(activated.back(), "Sheet1");
+  f.sheet->Activate();  // already active: no second event
+  EXPECT_EQ(activated, (std::vector<std::string>{"Sheet2", "Sheet3", "Sheet1"}));
 }
 
 TEST(Worksheets, FormulasFollowARenamedSheet) {
@@ -108,7 +109,8 @@ TEST(Ranges, UsedRangeClearAndCounts) {
   f.sheet->Range("C3").Font().SetUnderline(kXlUnderlineStyleSingle);
   f.sheet->UsedRange().Clear();
   EXPECT_EQ(f.sheet->Range("C3").Font().Underline(), kXlUnderlineStyleNone);
-  ExpectHostError([&] { f.sheet->Cells(0, 1); }, 1004, "Application-defined or object-defined error");
+  ExpectHostError([&] { f.sheet->Cells(0, 1); }, 1004,
+                  "Application-defined or object-defined error");
   ExpectHostError([&] { f.sheet->Range("nowhere"); }, 1004,
                   "Method 'Range' of object '_Worksheet' failed");
 }
@@ -159,7 +161,8 @@ TEST(Ranges, ActiveCellFollowsActivation) {
   EXPECT_EQ(active->Area(), (CellArea{1, 1, 1, 1}));
   f.sheet->Range("C5").Activate();
   f.app->ActiveCell()->SetValue("=GLBudget(Account, StartDate, EndDate, Company, Class)");
-  EXPECT_EQ(f.sheet->Range("C5").Formula(), "=GLBudget(Account, StartDate, EndDate, Company, Class)");
+  EXPECT_EQ(f.sheet->Range("C5").Formula(),
+            "=GLBudget(Account, StartDate, EndDate, Company, Class)");
   EXPECT_EQ(f.ValueOf("C5"), Variant(base::ErrorValue::Name));
 }
 

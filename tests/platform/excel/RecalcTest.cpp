@@ -12,7 +12,9 @@ namespace {
 using base::ErrorValue;
 using base::Variant;
 
-std::string Row(int row) { return std::to_string(row); }
+std::string Row(int row) {
+  return std::to_string(row);
+}
 
 TEST(Recalculation, FollowsLongChainsInDependencyOrder) {
   ExcelFixture f;
@@ -109,8 +111,14 @@ TEST(Recalculation, NamesChangingMoveTheirReaders) {
 
 TEST(Recalculation, RefusesChangesFromInsideACalculation) {
   AutomationFixture f;
-  EXPECT_EQ(f.Put("A1", "=Write()"), Variant(ErrorValue::Value));
+  for (const char* what : {"value", "format", "name", "close"}) {
+    SCOPED_TRACE(what);
+    EXPECT_EQ(f.Put("A1", std::string("=Write(\"") + what + "\")"), Variant(ErrorValue::Value));
+  }
   EXPECT_EQ(f.sheet->Range("Z1").Value(), Variant());
+  EXPECT_FALSE(f.sheet->Range("Z1").Font().Bold());
+  EXPECT_EQ(f.app->Names()->Count(), 0);
+  EXPECT_EQ(f.app->Workbooks()->Count(), 1);
   // An event handler runs after the calculation, so it may write.
   auto subscription = f.sheet->CalculateEvent().Subscribe([&] {
     if (f.sheet->Range("C1").Value().IsEmpty()) f.sheet->Range("C1").SetValue("done");

@@ -39,7 +39,8 @@ class Ledger final : public AutomationObject {
 struct StatementFixture {
   StatementFixture() {
     registry.CreateKey(kOptionsKey);
-    registry.SetValue(kOptionsKey, registry::RegistryValue::Text("OPEN", "/A \"Sumora.QBFunctions\""));
+    registry.SetValue(kOptionsKey,
+                      registry::RegistryValue::Text("OPEN", "/A \"Sumora.QBFunctions\""));
     AutomationClassTable classes;
     classes.Register("Sumora.QBFunctions",
                      {{"GLActual"}, [this] { return std::make_shared<Ledger>(calls); }});
@@ -121,7 +122,7 @@ TEST(StatementFormulas, AProfitAndLossStatementEvaluatesAsTheHostEvaluatesIt) {
   // Changing a header cell re-evaluates the statement without new formulas.
   sheet->Range("B3").SetValue("6/30/2013");
   EXPECT_EQ(sheet->Range("B9").Value(), Variant("#Invalid Date Range"));
-  EXPECT_EQ(sheet->Range("B11").Value(), Variant(0.0));  // SUM passes over texts
+  EXPECT_EQ(sheet->Range("B11").Value(), Variant(0.0));                // SUM passes over texts
   EXPECT_EQ(sheet->Range("B17").Value(), Variant(ErrorValue::Value));  // + does not
 }
 

@@ -66,7 +66,8 @@ inline std::string WithStatedSize(std::string zip, const std::string& entry, std
       std::size_t nameLength = static_cast<std::uint8_t>(zip[at + nameLengthAt]) +
                                256u * static_cast<std::uint8_t>(zip[at + nameLengthAt + 1]);
       if (zip.compare(at + nameAt, nameLength, entry) != 0) continue;
-      for (int i = 0; i < 4; ++i) zip[at + sizeAt + static_cast<std::size_t>(i)] = static_cast<char>(size >> (8 * i));
+      for (int i = 0; i < 4; ++i)
+        zip[at + sizeAt + static_cast<std::size_t>(i)] = static_cast<char>(size >> (8 * i));
     }
   };
   patch("PK\x03\x04", 22, 26, 30);

@@ -31,11 +31,14 @@ struct CellView {
 
 CellView View(const std::shared_ptr<Worksheet>& sheet, const std::string& address) {
   Range cell = sheet->Range(address);
-  return {cell.Value(), cell.Formula(), cell.Text(),
-          {cell.Font().Bold(), cell.Font().Underline(), cell.HorizontalAlignment(), cell.NumberFormat()}};
+  return {cell.Value(),
+          cell.Formula(),
+          cell.Text(),
+          {cell.Font().Bold(), cell.Font().Underline(), cell.HorizontalAlignment(),
+           cell.NumberFormat()}};
 }
 
-const std::vector<std::string> kSheet1Cells = {"A1", "B2", "B3", "A7", "B7", "B8", "B9",
+const std::vector<std::string> kSheet1Cells = {"A1",  "B2",  "B3",  "A7", "B7", "B8", "B9",
                                                "B10", "B11", "B12", "C1", "C2", "D4"};
 
 // Builds the workbook the round trip saves: every kind of value, formulas
@@ -160,12 +163,15 @@ TEST(Xlsx, RefusesToSaveWhatTheHostCannotHold) {
   std::vector<Case> cases;
   xlsx::WorkbookData longText;
   longText.sheets.push_back({"Sheet1", {{1, 2, Variant(std::string(32'768, 'x')), "", 0}}, {}});
-  cases.push_back({longText, "The cell Sheet1!B1 holds more than 32,767 characters; the workbook was not saved."});
+  cases.push_back(
+      {longText,
+       "The cell Sheet1!B1 holds more than 32,767 characters; the workbook was not saved."});
   xlsx::WorkbookData badName;
   badName.sheets.push_back({"Sheet1", {}, {}});
   badName.names.push_back({"AB12", -1, "Sheet1!$A$1"});
   cases.push_back({badName, "The defined name 'AB12' is not valid; the workbook was not saved."});
-  cases.push_back({xlsx::WorkbookData{}, "A workbook must have at least one sheet; nothing was saved."});
+  cases.push_back(
+      {xlsx::WorkbookData{}, "A workbook must have at least one sheet; nothing was saved."});
   for (const Case& c : cases) {
     SCOPED_TRACE(c.description);
     try {
@@ -211,7 +217,9 @@ TEST(XlsxReader, OpensAWorkbookWrittenByAnotherProducer) {
   auto book = f.app->Workbooks()->Open(path);
   EXPECT_EQ(f.app->ActiveSheet()->Name(), "Q1 P&L");
   auto sheet = book->Worksheets()->Item("Sheet1");
-  EXPECT_EQ(View(sheet, "A1"), (CellView{"Acme Supply", "Acme Supply", "Acme Supply",
+  EXPECT_EQ(View(sheet, "A1"), (CellView{"Acme Supply",
+                                         "Acme Supply",
+                                         "Acme Supply",
                                          {true, kXlUnderlineStyleSingle, kXlCenter, "m/d/yyyy"}}));
   EXPECT_EQ(sheet->Range("B2").Value(), Variant(base::Date::FromYmd(2013, 1, 1)));
   EXPECT_EQ(sheet->Range("B8").Text(), "1,234.50 ");
@@ -261,17 +269,22 @@ TEST(XlsxReader, RefusesMalformedAndHostileFilesClearly) {
     cases.push_back({"bad XML", package.Zip(),
                      "The part xl/workbook.xml is not well-formed XML (Start-end tags mismatch)."});
   }
-  cases.push_back({"past the last row", sheetWith(R"(<row r="1"><c r="A1048577"><v>1</v></c></row>)").Zip(),
+  cases.push_back({"past the last row",
+                   sheetWith(R"(<row r="1"><c r="A1048577"><v>1</v></c></row>)").Zip(),
                    "The sheet 'Sheet1' refers to cell A1048577, past the last row or column."});
-  cases.push_back({"past the last column", sheetWith(R"(<row r="1"><c r="XFE1"><v>1</v></c></row>)").Zip(),
+  cases.push_back({"past the last column",
+                   sheetWith(R"(<row r="1"><c r="XFE1"><v>1</v></c></row>)").Zip(),
                    "The sheet 'Sheet1' refers to cell XFE1, past the last row or column."});
-  cases.push_back({"row past the last", sheetWith(R"(<row r="1048577"><c><v>1</v></c></row>)").Zip(),
+  cases.push_back({"row past the last",
+                   sheetWith(R"(<row r="1048577"><c><v>1</v></c></row>)").Zip(),
                    "The sheet 'Sheet1' refers to row 1048577, past the last row."});
-  cases.push_back({"unknown shared string", sheetWith(R"(<row r="1"><c r="A1" t="s"><v>7</v></c></row>)").Zip(),
+  cases.push_back({"unknown shared string",
+                   sheetWith(R"(<row r="1"><c r="A1" t="s"><v>7</v></c></row>)").Zip(),
                    "The sheet 'Sheet1' refers to a shared string that is not there in cell A1."});
   cases.push_back({"long text",
-                   sheetWith(R"(<row r="1"><c r="A1" t="inlineStr"><is><t>)" + std::string(32'768, 'x') +
-                             "</t></is></c></row>").Zip(),
+                   sheetWith(R"(<row r="1"><c r="A1" t="inlineStr"><is><t>)" +
+                             std::string(32'768, 'x') + "</t></is></c></row>")
+                       .Zip(),
                    "The sheet 'Sheet1' holds more than 32,767 characters in cell A1."});
   {
     XlsxPackage package = sheetWith("");
@@ -286,7 +299,8 @@ TEST(XlsxReader, RefusesMalformedAndHostileFilesClearly) {
   }
   {
     std::string rows;
-    for (int row = 1; row <= 40'000; ++row) rows += "<row r=\"" + std::to_string(row) + "\"><c><v>1</v></c></row>";
+    for (int row = 1; row <= 40'000; ++row)
+      rows += "<row r=\"" + std::to_string(row) + "\"><c><v>1</v></c></row>";
     xlsx::ReadLimits small;
     small.maxPartBytes = 1 << 20;
     std::string zip = sheetWith(rows).Zip();
@@ -327,8 +341,9 @@ TEST(XlsxReader, OpeningABadFileNamesIt) {
     f.app->Workbooks()->Open((folder.path() / "Missing.xlsx").string());
     ADD_FAILURE() << "opened";
   } catch (const base::AppError& error) {
-    EXPECT_EQ(error.description(), "'" + (folder.path() / "Missing.xlsx").string() +
-                                       "' cannot be opened: The file could not be found or opened.");
+    EXPECT_EQ(error.description(),
+              "'" + (folder.path() / "Missing.xlsx").string() +
+                  "' cannot be opened: The file could not be found or opened.");
   }
 }
 
