@@ -117,12 +117,11 @@ void Calculator::NameChanged(std::string_view name) {
 void Calculator::CalculateSheet(const EngineWorksheet& sheet) {
   if (!sheet.EnableCalculation()) return;
   std::vector<CellId> seeds;
-  sheet.Store().ForEach([&](std::uint64_t key, const Cell& cell) {
+  sheet.Store().ForEach([&](std::uint64_t key, const Cell& cell) {  // row by row: in order
     if (cell.formula) {
       seeds.push_back(MakeCellId(sheet.Id(), CellStore::KeyRow(key), CellStore::KeyColumn(key)));
     }
   });
-  std::sort(seeds.begin(), seeds.end());
   waiting_.erase(sheet.Id());
   Recalculate(seeds, {}, {sheet.Id()});
 }
