@@ -2,12 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "addin/company/smCompanies.h"
 #include "addin/company/smCompany.h"
 #include "addin/host/CompanyFileSwitch.h"
+#include "addin/statements/StatementBuilder.h"
 #include "base/Currency.h"
 #include "platform/excel/Application.h"
 #include "platform/excel/engine/ExcelEngine.h"
+#include "platform/ledger/GLReport.h"
+#include "platform/ledger/LedgerCodes.h"
 #include "platform/ledger/QBConnection.h"
 #include "platform/registry/MemoryRegistry.h"
 #include "tests/support/SimulatedLedger.h"
@@ -187,6 +192,70 @@ TEST_F(QBFunctionsTest, FormulasReachTheFunctionsOnlyWhenRegistered) {
                                         Date::FromYmd(2013, 1, 31), "", true);
   EXPECT_EQ(sheet->Cells(1, 1).Value(), Variant(expected.ToDouble()));
   EXPECT_EQ(sheet->Cells(2, 1).Value(), Variant(base::ErrorValue::Value));
+  ledger.process.excelApp.reset();
+}
+
+// Statements of the sample company built and recalculated over the real
+// functions: every line equals the report it was built from, and the balance
+// sheet foots.
+TEST_F(QBFunctionsTest, SampleStatementsEqualTheirReports) {
+  registry::MemoryRegistry registry;
+  registry.CreateKey("HKEY_CURRENT_USER\\Software\\Microsoft\\Office\\16.0\\Excel\\Options");
+  registry.SetValue("HKEY_CURRENT_USER\\Software\\Microsoft\\Office\\16.0\\Excel\\Options",
+                    registry::RegistryValue::Text("OPEN", "/A \"Sumora.QBFunctions\""));
+  excel::AutomationClassTable classes;
+  RegisterQBFunctionsClass(classes, ledger.process);
+  auto app = excel::engine::CreateApplication(base::UsEnglishLocale(), registry, classes);
+  ledger.process.excelApp = app;
+  auto book = app->Workbooks()->Add();
+
+  struct Case {
+    const char* name;
+    std::int32_t baseReport;
+    std::string classCode;
+    bool addBudget;
+  };
+  const Case cases[] = {{"P&L", ledger::kProfitAndLossReport, "", true},
+                        {"Retail", ledger::kProfitAndLossReport, "Retail:", false},
+                        {"BS", ledger::kBalanceSheetReport, "", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ledger::GLReport report(ledger.process.Connection());
+    report.SetBaseReport(c.baseReport);
+    report.SetFromDate(c.baseReport == ledger::kBalanceSheetReport ? Date::FromYmd(1990, 1, 1)
+                                                                   : Date::FromYmd(2013, 1, 1));
+    report.SetToDate(Date::FromYmd(2013, 12, 31));
+    if (!c.classCode.empty()) {
+      report.Filters().ClassFilter().Names().Add(c.classCode);
+      report.Filters().ClassFilter().SetIncludeSubClasses(true);
+    }
+    report.Refresh();
+    std::vector<std::pair<std::string, Currency>> figures;  // label and amount of each line
+    for (const auto& row : report.Rows()) {
+      figures.emplace_back(row.Label(), row.RowKind() == ledger::kHeadingRow
+                                            ? Currency()
+                                            : *Currency::ParsePlain(row.Cells().Item(2).Value()));
+    }
+    auto sheet = book->Worksheets()->Add();
+    statements::BuildFormulaStatement(ledger.process, Sample(), report, *sheet, c.addBudget,
+                                      c.baseReport == ledger::kBalanceSheetReport);
+    std::map<std::string, Currency> shown;
+    for (std::int32_t i = 1; i <= report.Rows().Count(); ++i) {
+      const auto& row = report.Rows().Item(i);
+      if (row.RowKind() == ledger::kHeadingRow) continue;
+      auto sheetRow = static_cast<std::int32_t>(row.Tag().AsDouble());
+      Variant value = sheet->Cells(sheetRow, 2).Value();
+      SCOPED_TRACE(figures[static_cast<std::size_t>(i - 1)].first + " = " +
+                   sheet->Cells(sheetRow, 2).Text());
+      ASSERT_TRUE(value.IsDouble());
+      EXPECT_EQ(Currency::FromDouble(value.AsDouble()), figures[static_cast<std::size_t>(i - 1)].second);
+      shown[figures[static_cast<std::size_t>(i - 1)].first] = Currency::FromDouble(value.AsDouble());
+    }
+    if (c.baseReport == ledger::kBalanceSheetReport) {
+      EXPECT_EQ(shown["TOTAL ASSETS"], shown["TOTAL LIABILITIES & EQUITY"]);
+      EXPECT_NE(shown["Net Income"], Currency());
+    }
+  }
   ledger.process.excelApp.reset();
 }
 
