@@ -1,5 +1,7 @@
 #include "base/Text.h"
 
+#include "base/Utf16.h"
+
 namespace sumora::base {
 namespace {
 char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
@@ -75,19 +77,6 @@ std::size_t Utf8SequenceLength(std::string_view text, std::size_t at) {
     return 0;  // overlong, surrogate or beyond U+10FFFF
   }
   return length;
-}
-
-void AppendUtf8(std::string& out, char32_t code) {
-  if (code < 0x80) {
-    out += static_cast<char>(code);
-  } else if (code < 0x800) {
-    out += static_cast<char>(0xC0 | (code >> 6));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (code >> 12));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  }
 }
 
 // Windows-1252 bytes 0x80-0x9F; the five it leaves undefined map to the C1

@@ -34,6 +34,9 @@ std::size_t DecodeOne(std::string_view text, std::size_t at, char32_t& codePoint
   return length;
 }
 
+
+}  // namespace
+
 void AppendUtf8(std::string& out, char32_t codePoint) {
   auto put = [&](char32_t bits) { out.push_back(static_cast<char>(bits)); };
   if (codePoint < 0x80) {
@@ -52,8 +55,6 @@ void AppendUtf8(std::string& out, char32_t codePoint) {
     put(0x80 | (codePoint & 0x3F));
   }
 }
-
-}  // namespace
 
 std::u16string Utf8ToUtf16(std::string_view text) {
   std::u16string out;

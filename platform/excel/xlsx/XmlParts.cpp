@@ -1,6 +1,7 @@
 #include "platform/excel/xlsx/XmlParts.h"
 
 #include "base/AppError.h"
+#include "base/Utf16.h"
 #include "platform/excel/XlConstants.h"
 
 namespace sumora::excel::xlsx {
@@ -11,19 +12,6 @@ int HexValue(char c) {
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
   return -1;
-}
-
-void AppendUtf8(std::string& out, unsigned code) {
-  if (code < 0x80) {
-    out += static_cast<char>(code);
-  } else if (code < 0x800) {
-    out += static_cast<char>(0xC0 | (code >> 6));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (code >> 12));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  }
 }
 
 // "_x000D_" stands for the character U+000D in string items.
@@ -40,7 +28,7 @@ std::string DecodeEscapes(std::string_view text) {
         code = code * 16 + static_cast<unsigned>(digit < 0 ? 0 : digit);
       }
       if (hex) {
-        AppendUtf8(out, code);
+        base::AppendUtf8(out, code);
         i += 6;
         continue;
       }
