@@ -14,6 +14,7 @@
 #include "platform/forms/RecordingUiServices.h"
 #include "platform/log/MemoryLogWriter.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/ExpectAppError.h"
 
 namespace sumora::company {
 namespace {
@@ -69,13 +70,8 @@ class CompaniesTest : public ::testing::Test {
 };
 
 void ExpectError(const std::function<void()>& call, std::uint32_t number, std::string_view text) {
-  try {
-    call();
-    ADD_FAILURE() << "no error raised";
-  } catch (const base::AppError& error) {
-    EXPECT_EQ(error.number(), number);
-    EXPECT_EQ(error.description(), text);
-    EXPECT_EQ(error.source(), "Sumora:smCompanies");
+  if (auto error = sumora::test::ExpectAppError(call, number, text)) {
+    EXPECT_EQ(error->source(), "Sumora:smCompanies");
   }
 }
 

@@ -4,23 +4,13 @@
 
 #include "base/AppError.h"
 #include "tests/platform/excel/ExcelTestSupport.h"
+#include "tests/support/ExpectAppError.h"
 
 namespace sumora::excel::test {
 namespace {
 
 using base::ErrorValue;
 using base::Variant;
-
-template <class Call>
-void ExpectHostError(Call call, std::uint32_t number, const std::string& description) {
-  try {
-    call();
-    ADD_FAILURE() << "no error";
-  } catch (const base::AppError& error) {
-    EXPECT_EQ(error.number(), number);
-    EXPECT_EQ(error.description(), description);
-  }
-}
 
 TEST(Names, DefineListAndLookUpWithoutRegardToCase) {
   ExcelFixture f;
@@ -34,10 +24,10 @@ TEST(Names, DefineListAndLookUpWithoutRegardToCase) {
   EXPECT_EQ(names->Item("TOTAL")->NameText(), "Total");
   EXPECT_EQ(f.sheet->Range("B1").Name()->NameText(), "Total");
   EXPECT_EQ(f.sheet->Range("Block").Area(), (CellArea{3, 3, 4, 4}));
-  ExpectHostError([&] { names->Item(3); }, 1004, "Application-defined or object-defined error");
-  ExpectHostError([&] { names->Item("None"); }, 1004,
+  sumora::test::ExpectAppError([&] { names->Item(3); }, 1004, "Application-defined or object-defined error");
+  sumora::test::ExpectAppError([&] { names->Item("None"); }, 1004,
                   "Application-defined or object-defined error");
-  ExpectHostError([&] { f.sheet->Range("A9").Name(); }, 1004,
+  sumora::test::ExpectAppError([&] { f.sheet->Range("A9").Name(); }, 1004,
                   "Application-defined or object-defined error");
   EXPECT_EQ(names->Find("None"), nullptr);
 }
@@ -46,9 +36,9 @@ TEST(Names, RefusesNamesTheHostRefuses) {
   ExcelFixture f;
   for (const char* name : {"1abc", "AB12", "R1C1", "A B", "", "TRUE", "Sheet1!1x"}) {
     SCOPED_TRACE(name);
-    ExpectHostError([&] { f.sheet->Range("A1").SetName(name); }, 1004,
+    sumora::test::ExpectAppError([&] { f.sheet->Range("A1").SetName(name); }, 1004,
                     "The name that you entered is not valid.");
-    ExpectHostError([&] { f.workbook->Names()->Add(name, "=Sheet1!$A$1"); }, 1004,
+    sumora::test::ExpectAppError([&] { f.workbook->Names()->Add(name, "=Sheet1!$A$1"); }, 1004,
                     "The name that you entered is not valid.");
   }
   EXPECT_EQ(f.workbook->Names()->Count(), 0);
@@ -87,7 +77,7 @@ TEST(Names, SheetLevelNamesComeBeforeWorkbookLevelOnes) {
     EXPECT_EQ(c.sheet->Range("C1").Value(), Variant(c.value));
   }
   EXPECT_EQ(report->Range("Q1PLSales2").Area(), (CellArea{1, 1, 1, 1}));
-  ExpectHostError([&] { other->Range("Q1PLSales2"); }, 1004,
+  sumora::test::ExpectAppError([&] { other->Range("Q1PLSales2"); }, 1004,
                   "Method 'Range' of object '_Worksheet' failed");
 }
 
@@ -104,18 +94,18 @@ TEST(Names, PointElsewhereAndKeepNamesInFormulas) {
   name->SetRefersTo("=Sheet1!$A$5*2");
   EXPECT_EQ(name->RefersTo(), "=Sheet1!$A$5*2");
   EXPECT_EQ(f.ValueOf("C1"), Variant(8.0));
-  ExpectHostError([&] { name->SetRefersTo("=1+"); }, 1004,
+  sumora::test::ExpectAppError([&] { name->SetRefersTo("=1+"); }, 1004,
                   "Application-defined or object-defined error");
-  ExpectHostError([&] { name->SetRefersTo("=\"" + std::string(9000, 'x') + "\""); }, 1004,
+  sumora::test::ExpectAppError([&] { name->SetRefersTo("=\"" + std::string(9000, 'x') + "\""); }, 1004,
                   "Formulas cannot be longer than 8,192 characters.");
   name->SetRefersTo("Net Income");  // a text without "=" is a constant
   EXPECT_EQ(name->RefersTo(), "=\"Net Income\"");
   EXPECT_EQ(f.ValueOf("C1"), Variant("Net Income"));
   name->SetRefersTo("=Sheet1!$A$5*2");
-  ExpectHostError([&] { name->RefersToRange(); }, 1004,
+  sumora::test::ExpectAppError([&] { name->RefersToRange(); }, 1004,
                   "Application-defined or object-defined error");
   name->Delete();
-  ExpectHostError([&] { name->RefersTo(); }, 1004, "Application-defined or object-defined error");
+  sumora::test::ExpectAppError([&] { name->RefersTo(); }, 1004, "Application-defined or object-defined error");
 }
 
 TEST(Names, ManyNamesStayDirectlyAddressable) {

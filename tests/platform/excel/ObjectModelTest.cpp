@@ -7,22 +7,12 @@
 #include "platform/excel/XlConstants.h"
 #include "tests/platform/excel/ExcelTestSupport.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/ExpectAppError.h"
 
 namespace sumora::excel::test {
 namespace {
 
 using base::Variant;
-
-template <class Call>
-void ExpectHostError(Call call, std::uint32_t number, const std::string& description) {
-  try {
-    call();
-    ADD_FAILURE() << "no error";
-  } catch (const base::AppError& error) {
-    EXPECT_EQ(error.number(), number);
-    EXPECT_EQ(error.description(), description);
-  }
-}
 
 std::vector<std::string> SheetNames(const std::shared_ptr<Workbook>& workbook) {
   std::vector<std::string> names;
@@ -37,19 +27,19 @@ TEST(Workbooks, AddOpenAndActivate) {
   EXPECT_EQ(app->ActiveWorkbook(), nullptr);
   EXPECT_EQ(app->ActiveSheet(), nullptr);
   EXPECT_FALSE(app->ActiveCell());
-  ExpectHostError([&] { app->Worksheets(); }, 1004, "Application-defined or object-defined error");
+  sumora::test::ExpectAppError([&] { app->Worksheets(); }, 1004, "Application-defined or object-defined error");
   auto first = app->Workbooks()->Add();
   auto second = app->Workbooks()->Add();
   EXPECT_EQ(first->Name(), "Book1");
   EXPECT_EQ(second->Name(), "Book2");
   EXPECT_EQ(app->ActiveWorkbook(), second);
   EXPECT_EQ(app->Workbooks()->Item("book1"), first);
-  ExpectHostError([&] { app->Workbooks()->Item(3); }, 9, "Subscript out of range");
+  sumora::test::ExpectAppError([&] { app->Workbooks()->Item(3); }, 9, "Subscript out of range");
   first->Activate();
   EXPECT_EQ(app->Worksheets()->Item(1)->Parent(), first);
   first->Close();
   EXPECT_EQ(app->Workbooks()->Count(), 1);
-  ExpectHostError([&] { first->Worksheets(); }, 424, "Object required");
+  sumora::test::ExpectAppError([&] { first->Worksheets(); }, 424, "Object required");
 }
 
 TEST(Worksheets, AddWithTheHostsPlacementMoveAndRename) {
@@ -69,10 +59,10 @@ TEST(Worksheets, AddWithTheHostsPlacementMoveAndRename) {
   EXPECT_EQ(SheetNames(f.workbook), (std::vector<std::string>{"Sheet2", "Sheet1", "Data1"}));
   EXPECT_EQ(data->Index(), 3);
   EXPECT_EQ(sheets->Item("DATA1"), data);
-  ExpectHostError([&] { sheets->Item("Nope"); }, 9, "Subscript out of range");
-  ExpectHostError([&] { data->SetName("a/b"); }, 1004,
+  sumora::test::ExpectAppError([&] { sheets->Item("Nope"); }, 9, "Subscript out of range");
+  sumora::test::ExpectAppError([&] { data->SetName("a/b"); }, 1004,
                   "You typed an invalid name for a sheet or chart.");
-  ExpectHostError([&] { data->SetName("sheet1"); }, 1004,
+  sumora::test::ExpectAppError([&] { data->SetName("sheet1"); }, 1004,
                   "That name is already taken. Try a different one.");
   f.sheet->Activate();
   f.sheet->Activate();  // already active: no second event
@@ -109,9 +99,9 @@ TEST(Ranges, UsedRangeClearAndCounts) {
   f.sheet->Range("C3").Font().SetUnderline(kXlUnderlineStyleSingle);
   f.sheet->UsedRange().Clear();
   EXPECT_EQ(f.sheet->Range("C3").Font().Underline(), kXlUnderlineStyleNone);
-  ExpectHostError([&] { f.sheet->Cells(0, 1); }, 1004,
+  sumora::test::ExpectAppError([&] { f.sheet->Cells(0, 1); }, 1004,
                   "Application-defined or object-defined error");
-  ExpectHostError([&] { f.sheet->Range("nowhere"); }, 1004,
+  sumora::test::ExpectAppError([&] { f.sheet->Range("nowhere"); }, 1004,
                   "Method 'Range' of object '_Worksheet' failed");
 }
 
@@ -129,9 +119,9 @@ TEST(Ranges, FormatsAndTheirRefusals) {
   EXPECT_EQ(b1.NumberFormat(), "#,##0.00_);[Red](#,##0.00)");
   f.Put("B1", "-1234.5");
   EXPECT_EQ(f.TextOf("B1"), "(1,234.50)");
-  ExpectHostError([&] { b1.SetHorizontalAlignment(12345); }, 1004,
+  sumora::test::ExpectAppError([&] { b1.SetHorizontalAlignment(12345); }, 1004,
                   "Unable to set the HorizontalAlignment property of the Range class");
-  ExpectHostError([&] { b1.Font().SetUnderline(99); }, 1004,
+  sumora::test::ExpectAppError([&] { b1.Font().SetUnderline(99); }, 1004,
                   "Unable to set the Underline property of the Font class");
 }
 
@@ -146,7 +136,7 @@ TEST(Ranges, AutoFitMeasuresTheTextShown) {
   EXPECT_DOUBLE_EQ(f.sheet->Columns("A").ColumnWidth(), 20.57);  // 18 bold characters, whole pixels
   EXPECT_DOUBLE_EQ(f.sheet->Columns("B").ColumnWidth(), 12.71);  // "1,234,567.50"
   EXPECT_DOUBLE_EQ(f.sheet->Columns("C").ColumnWidth(), kStandardColumnWidth);
-  ExpectHostError([&] { f.sheet->Range("A1").AutoFit(); }, 1004,
+  sumora::test::ExpectAppError([&] { f.sheet->Range("A1").AutoFit(); }, 1004,
                   "AutoFit method of Range class failed");
   f.sheet->Columns().AutoFit();
   EXPECT_DOUBLE_EQ(f.sheet->Columns("B").ColumnWidth(), 12.71);
@@ -197,10 +187,10 @@ TEST(CommandBars, ToolsMenuButtonsAreFoundByTagAndClicked) {
   EXPECT_EQ(clicks, 1);
   button->Delete();
   EXPECT_EQ(tools->FindControl("Sumora..."), nullptr);
-  ExpectHostError([&] { button->Caption(); }, 5, "Invalid procedure call or argument");
-  ExpectHostError([&] { f.app->CommandBars()->Item("Nope"); }, 5,
+  sumora::test::ExpectAppError([&] { button->Caption(); }, 5, "Invalid procedure call or argument");
+  sumora::test::ExpectAppError([&] { f.app->CommandBars()->Item("Nope"); }, 5,
                   "Invalid procedure call or argument");
-  ExpectHostError([&] { tools->Controls()->Add(99); }, 5, "Invalid procedure call or argument");
+  sumora::test::ExpectAppError([&] { tools->Controls()->Add(99); }, 5, "Invalid procedure call or argument");
 }
 
 TEST(CommandBars, KeepControlsThatAreNotTemporaryForTheNextRun) {
