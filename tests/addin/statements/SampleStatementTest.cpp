@@ -105,6 +105,12 @@ class SampleStatement : public ::testing::Test {
     return report;
   }
 
+  // The sheet row the builder wrote the report's line (from 0) on, kept in its Tag.
+  static std::int32_t SheetRowOfLine(const ledger::GLReport& report, std::size_t line) {
+    return static_cast<std::int32_t>(
+        report.Rows().Item(static_cast<std::int32_t>(line + 1)).Tag().AsDouble());
+  }
+
   static base::Currency Amount(excel::Worksheet& sheet, std::int32_t row, std::int32_t column) {
     base::Variant value = sheet.Cells(row, column).Value();
     if (!value.IsDouble()) {
@@ -156,8 +162,7 @@ TEST_F(SampleStatement, ProfitAndLossEqualsItsReportOnEveryLine) {
       const Line& line = lines[i];
       if (line.kind == ledger::kHeadingRow) continue;
       SCOPED_TRACE(line.label);
-      auto row = static_cast<std::int32_t>(
-          report.Rows().Item(static_cast<std::int32_t>(i + 1)).Tag().AsDouble());
+      auto row = SheetRowOfLine(report, i);
       EXPECT_EQ(Amount(*sheet, row, 2), line.amount);
       if (line.kind == ledger::kDataRow) {
         EXPECT_EQ(sheet->Cells(row, 2).Formula(), ActualFormula(row));
@@ -202,8 +207,7 @@ TEST_F(SampleStatement, BalanceSheetEqualsItsReportAndFoots) {
     const Line& line = lines[i];
     if (line.kind == ledger::kHeadingRow) continue;
     SCOPED_TRACE(line.label);
-    auto row = static_cast<std::int32_t>(
-        report.Rows().Item(static_cast<std::int32_t>(i + 1)).Tag().AsDouble());
+    auto row = SheetRowOfLine(report, i);
     EXPECT_EQ(Amount(*sheet, row, 2), line.amount);
     if (line.kind == ledger::kDataRow) {
       EXPECT_EQ(sheet->Cells(row, 2).Formula(), BalanceFormula(row));
